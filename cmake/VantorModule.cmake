@@ -1,0 +1,15 @@
+# vantor_module(NAME SOURCES... [DEPENDS targets...])
+# One module, one static library. Headers are included as "module/header.h"
+# relative to src/.
+function(vantor_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(vantor_${name} STATIC ${ARG_SOURCES})
+    target_include_directories(vantor_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(vantor_${name} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(vantor_${name} INTERFACE)
+    target_include_directories(vantor_${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(vantor_${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()

@@ -1,0 +1,17 @@
+#include "cli/commands.h"
+
+#include <array>
+
+namespace vantor::cli {
+
+// Declared next to each command's implementation.
+extern const Command kTimeCommand;
+
+std::span<const Command> Commands() {
+    static const std::array commands{
+        kTimeCommand,
+    };
+    return commands;
+}
+
+}  // namespace vantor::cli
