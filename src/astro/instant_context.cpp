@@ -1,0 +1,67 @@
+#include "astro/instant_context.h"
+
+#include "astro/precession.h"
+#include "astro/settings.h"
+
+namespace vantor::astro {
+
+void BuildInstantContext(InstantContext& context, const CivilTime& civilTime,
+                         const Observer& observer) {
+    context = InstantContext{};
+    context.civilTime = &civilTime;
+    context.observer = &observer;
+    context.clockAngle =
+        civilTime.hours() * 15.0 + civilTime.minutes() * 0.25 + civilTime.seconds() / 240.0;
+    context.centuriesUT = CenturiesSinceJ2000(civilTime.julianDay());
+    context.julianDayTT = civilTime.julianDayTT();
+    context.centuriesTT = CenturiesSinceJ2000(context.julianDayTT);
+    context.meanObliquity = MeanObliquity(context.centuriesTT);
+
+    // Computed whatever the precession setting says; the setting only
+    // decides whether they are applied.
+    context.eclipticFromJ2000 = EclipticPrecessionMatrix(0.0, context.centuriesTT);
+    context.eclipticToJ2000 = EclipticPrecessionMatrix(context.centuriesTT, 0.0);
+    context.equatorialFromJ2000 = EquatorialPrecessionMatrix(0.0, context.centuriesTT);
+    context.equatorialToJ2000 = EquatorialPrecessionMatrix(context.centuriesTT, 0.0);
+
+    context.trueObliquity = context.meanObliquity;
+    if (gCorrections.ApplyNutation) {
+        const NutationAngles n = Nutation(context.centuriesTT);
+        context.nutationObliquity = n.obliquity;
+        context.nutationLongitude = n.longitude;
+        context.nutation = NutationMatrix(context.meanObliquity, n.obliquity, n.longitude);
+        context.trueObliquity += n.obliquity;
+    }
+
+    context.siderealTime = LocalSiderealTime(civilTime.julianDay(), observer.longitude(),
+                                             context.trueObliquity, context.nutationLongitude);
+    if (gCorrections.ApplyTopocentric) {
+        context.observerPosition = ObserverGeocentricPosition(observer, context.siderealTime);
+    }
+    context.diurnalVector = ObserverDiurnalVector(observer, context.siderealTime);
+}
+
+EquatorialAngles ApparentPlaceOfFixedObject(const InstantContext& context, double rightAscension,
+                                            double declination) {
+    Vector3 u = UnitVector(declination, rightAscension);
+    if (gCorrections.ApplyPrecession) u = context.equatorialFromJ2000 * u;
+    if (gCorrections.ApplyNutation) u = context.nutation * u;
+    // The light seems to come from further towards the apex of the
+    // observer's motion: the velocities over c are added.
+    if (gCorrections.ApplyAnnualAberration) u += context.earthVelocity;
+    if (gCorrections.ApplyDiurnalAberration) u -= context.diurnalVector;
+    const SphericalTriple s = SphericalFromRectangular(u);
+    return {s.latitude, s.longitude};
+}
+
+HorizontalAngles BodyToHorizontal(const InstantContext& context, double rightAscension,
+                                  double declination) {
+    return BodyToHorizontal(context.siderealTime, *context.observer, rightAscension, declination);
+}
+
+EquatorialAngles BodyFromHorizontal(const InstantContext& context, double altitude,
+                                    double azimuth) {
+    return BodyFromHorizontal(context.siderealTime, *context.observer, altitude, azimuth);
+}
+
+}  // namespace vantor::astro

@@ -1,0 +1,292 @@
+#include "astro/precession.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "astro/angles.h"
+#include "astro/time.h"
+
+namespace vantor::astro {
+
+double MeanObliquity(double t) {
+    double arcseconds = 0.0;
+    if (std::fabs(t) < 2.0) {
+        arcseconds = 84381.448 + t * (-46.815 + t * (-0.00059 + t * 0.001813));
+    } else {
+        const double u = t / 100.0;
+        arcseconds =
+            84381.448 +
+            u * (-4680.93 +
+                 u * (-1.55 +
+                      u * (1999.25 +
+                           u * (-51.38 +
+                                u * (-249.67 +
+                                     u * (-39.05 +
+                                          u * (7.12 + u * (27.87 + u * (5.79 + u * 2.45)))))))));
+    }
+    return arcseconds * kArcsecondsToRadians;
+}
+
+namespace {
+
+// One term of the nutation series: multipliers of l, l', F, D, Ω; then the
+// sine coefficient of Δψ (0.0001") and its rate (0.00001" per century), the
+// cosine coefficient of Δε (0.0001") and its rate.
+struct NutationTerm {
+    std::array<int8_t, 5> multiple;
+    int16_t psi;
+    int16_t psiRate;
+    int16_t eps;
+    int16_t epsRate;
+};
+
+// Terms 2 to 106 of the 1980 IAU Theory of Nutation, in the theory's order.
+// Term 1 (Ω alone) has coefficients too large for the table and is summed
+// separately.
+// clang-format off
+constexpr NutationTerm kNutationTerms[] = {
+    // l  l'  F   D   Ω      S    S'     C   C'
+    {{ 0,  0,  0,  0,  2},   2062,   2,  -895,   5},
+    {{-2,  0,  2,  0,  1},     46,   0,   -24,   0},
+    {{ 2,  0, -2,  0,  0},     11,   0,     0,   0},
+    {{-2,  0,  2,  0,  2},     -3,   0,     1,   0},
+    {{ 1, -1,  0, -1,  0},     -3,   0,     0,   0},
+    {{ 0, -2,  2, -2,  1},     -2,   0,     1,   0},
+    {{ 2,  0, -2,  0,  1},      1,   0,     0,   0},
+    {{ 0,  0,  2, -2,  2}, -13187, -16,  5736, -31},
+    {{ 0,  1,  0,  0,  0},   1426, -34,    54,  -1},
+    {{ 0,  1,  2, -2,  2},   -517,  12,   224,  -6},
+    {{ 0, -1,  2, -2,  2},    217,  -5,   -95,   3},
+    {{ 0,  0,  2, -2,  1},    129,   1,   -70,   0},
+    {{ 2,  0,  0, -2,  0},     48,   0,     1,   0},
+    {{ 0,  0,  2, -2,  0},    -22,   0,     0,   0},
+    {{ 0,  2,  0,  0,  0},     17,  -1,     0,   0},
+    {{ 0,  1,  0,  0,  1},    -15,   0,     9,   0},
+    {{ 0,  2,  2, -2,  2},    -16,   1,     7,   0},
+    {{ 0, -1,  0,  0,  1},    -12,   0,     6,   0},
+    {{-2,  0,  0,  2,  1},     -6,   0,     3,   0},
+    {{ 0, -1,  2, -2,  1},     -5,   0,     3,   0},
+    {{ 2,  0,  0, -2,  1},      4,   0,    -2,   0},
+    {{ 0,  1,  2, -2,  1},      4,   0,    -2,   0},
+    {{ 1,  0,  0, -1,  0},     -4,   0,     0,   0},
+    {{ 2,  1,  0, -2,  0},      1,   0,     0,   0},
+    {{ 0,  0, -2,  2,  1},      1,   0,     0,   0},
+    {{ 0,  1, -2,  2,  0},     -1,   0,     0,   0},
+    {{ 0,  1,  0,  0,  2},      1,   0,     0,   0},
+    {{-1,  0,  0,  1,  1},      1,   0,     0,   0},
+    {{ 0,  1,  2, -2,  0},     -1,   0,     0,   0},
+    {{ 0,  0,  2,  0,  2},  -2274,  -2,   977,  -5},
+    {{ 1,  0,  0,  0,  0},    712,   1,    -7,   0},
+    {{ 0,  0,  2,  0,  1},   -386,  -4,   200,   0},
+    {{ 1,  0,  2,  0,  2},   -301,   0,   129,  -1},
+    {{ 1,  0,  0, -2,  0},   -158,   0,    -1,   0},
+    {{-1,  0,  2,  0,  2},    123,   0,   -53,   0},
+    {{ 0,  0,  0,  2,  0},     63,   0,    -2,   0},
+    {{ 1,  0,  0,  0,  1},     63,   1,   -33,   0},
+    {{-1,  0,  0,  0,  1},    -58,  -1,    32,   0},
+    {{-1,  0,  2,  2,  2},    -59,   0,    26,   0},
+    {{ 1,  0,  2,  0,  1},    -51,   0,    27,   0},
+    {{ 0,  0,  2,  2,  2},    -38,   0,    16,   0},
+    {{ 2,  0,  0,  0,  0},     29,   0,    -1,   0},
+    {{ 1,  0,  2, -2,  2},     29,   0,   -12,   0},
+    {{ 2,  0,  2,  0,  2},    -31,   0,    13,   0},
+    {{ 0,  0,  2,  0,  0},     26,   0,    -1,   0},
+    {{-1,  0,  2,  0,  1},     21,   0,   -10,   0},
+    {{-1,  0,  0,  2,  1},     16,   0,    -8,   0},
+    {{ 1,  0,  0, -2,  1},    -13,   0,     7,   0},
+    {{-1,  0,  2,  2,  1},    -10,   0,     5,   0},
+    {{ 1,  1,  0, -2,  0},     -7,   0,     0,   0},
+    {{ 0,  1,  2,  0,  2},      7,   0,    -3,   0},
+    {{ 0, -1,  2,  0,  2},     -7,   0,     3,   0},
+    {{ 1,  0,  2,  2,  2},     -8,   0,     3,   0},
+    {{ 1,  0,  0,  2,  0},      6,   0,     0,   0},
+    {{ 2,  0,  2, -2,  2},      6,   0,    -3,   0},
+    {{ 0,  0,  0,  2,  1},     -6,   0,     3,   0},
+    {{ 0,  0,  2,  2,  1},     -7,   0,     3,   0},
+    {{ 1,  0,  2, -2,  1},      6,   0,    -3,   0},
+    {{ 0,  0,  0, -2,  1},     -5,   0,     3,   0},
+    {{ 1, -1,  0,  0,  0},      5,   0,     0,   0},
+    {{ 2,  0,  2,  0,  1},     -5,   0,     3,   0},
+    {{ 0,  1,  0, -2,  0},     -4,   0,     0,   0},
+    {{ 1,  0, -2,  0,  0},      4,   0,     0,   0},
+    {{ 0,  0,  0,  1,  0},     -4,   0,     0,   0},
+    {{ 1,  1,  0,  0,  0},     -3,   0,     0,   0},
+    {{ 1,  0,  2,  0,  0},      3,   0,     0,   0},
+    {{ 1, -1,  2,  0,  2},     -3,   0,     1,   0},
+    {{-1, -1,  2,  2,  2},     -3,   0,     1,   0},
+    {{-2,  0,  0,  0,  1},     -2,   0,     1,   0},
+    {{ 3,  0,  2,  0,  2},     -3,   0,     1,   0},
+    {{ 0, -1,  2,  2,  2},     -3,   0,     1,   0},
+    {{ 1,  1,  2,  0,  2},      2,   0,    -1,   0},
+    {{-1,  0,  2, -2,  1},     -2,   0,     1,   0},
+    {{ 2,  0,  0,  0,  1},      2,   0,    -1,   0},
+    {{ 1,  0,  0,  0,  2},     -2,   0,     1,   0},
+    {{ 3,  0,  0,  0,  0},      2,   0,     0,   0},
+    {{ 0,  0,  2,  1,  2},      2,   0,    -1,   0},
+    {{-1,  0,  0,  0,  2},      1,   0,    -1,   0},
+    {{ 1,  0,  0, -4,  0},     -1,   0,     0,   0},
+    {{-2,  0,  2,  2,  2},      1,   0,    -1,   0},
+    {{-1,  0,  2,  4,  2},     -2,   0,     1,   0},
+    {{ 2,  0,  0, -4,  0},     -1,   0,     0,   0},
+    {{ 1,  1,  2, -2,  2},      1,   0,    -1,   0},
+    {{ 1,  0,  2,  2,  1},     -1,   0,     1,   0},
+    {{-2,  0,  2,  4,  2},     -1,   0,     1,   0},
+    {{-1,  0,  4,  0,  2},      1,   0,     0,   0},
+    {{ 1, -1,  0, -2,  0},      1,   0,     0,   0},
+    {{ 2,  0,  2, -2,  1},      1,   0,    -1,   0},
+    {{ 2,  0,  2,  2,  2},     -1,   0,     0,   0},
+    {{ 1,  0,  0,  2,  1},     -1,   0,     0,   0},
+    {{ 0,  0,  4, -2,  2},      1,   0,     0,   0},
+    {{ 3,  0,  2, -2,  2},      1,   0,     0,   0},
+    {{ 1,  0,  2, -2,  0},     -1,   0,     0,   0},
+    {{ 0,  1,  2,  0,  1},      1,   0,     0,   0},
+    {{-1, -1,  0,  2,  1},      1,   0,     0,   0},
+    {{ 0,  0, -2,  0,  1},     -1,   0,     0,   0},
+    {{ 0,  0,  2, -1,  2},     -1,   0,     0,   0},
+    {{ 0,  1,  0,  2,  0},     -1,   0,     0,   0},
+    {{ 1,  0, -2, -2,  0},     -1,   0,     0,   0},
+    {{ 0, -1,  2,  0,  1},     -1,   0,     0,   0},
+    {{ 1,  1,  0, -2,  1},     -1,   0,     0,   0},
+    {{ 1,  0, -2,  2,  0},     -1,   0,     0,   0},
+    {{ 2,  0,  0,  2,  0},      1,   0,     0,   0},
+    {{ 0,  0,  2,  4,  2},     -1,   0,     0,   0},
+    {{ 0,  1,  0,  1,  0},      1,   0,     0,   0},
+};
+// clang-format on
+static_assert(std::size(kNutationTerms) == 105);
+
+constexpr int kArguments = 5;
+constexpr std::array<int, kArguments> kMaxMultiple = {3, 2, 4, 4, 2};
+constexpr int kMultiples = 5;  // 0..4
+
+constexpr bool MultiplesWithinScratchTable() {
+    for (const NutationTerm& term : kNutationTerms) {
+        for (int a = 0; a < kArguments; ++a) {
+            const int k =
+                term.multiple[size_t(a)] < 0 ? -term.multiple[size_t(a)] : term.multiple[size_t(a)];
+            if (k > kMaxMultiple[size_t(a)]) return false;
+        }
+    }
+    return true;
+}
+static_assert(MultiplesWithinScratchTable());
+
+// Sines and cosines of the multiples 0..4 of the five fundamental arguments,
+// built from one sine and cosine of each by angle addition, so the series
+// needs five sin/cos evaluations instead of 105.
+struct MultipleAngleTable {
+    double sine[kArguments][kMultiples];
+    double cosine[kArguments][kMultiples];
+};
+
+void FillMultipleAngles(const std::array<double, kArguments>& arguments,
+                        MultipleAngleTable& table) {
+    for (int a = 0; a < kArguments; ++a) {
+        const double s1 = std::sin(arguments[size_t(a)]);
+        const double c1 = std::cos(arguments[size_t(a)]);
+        table.sine[a][0] = 0.0;
+        table.cosine[a][0] = 1.0;
+        table.sine[a][1] = s1;
+        table.cosine[a][1] = c1;
+        for (int k = 2; k <= kMaxMultiple[size_t(a)]; ++k) {
+            table.sine[a][k] = table.sine[a][k - 1] * c1 + table.cosine[a][k - 1] * s1;
+            table.cosine[a][k] = table.cosine[a][k - 1] * c1 - table.sine[a][k - 1] * s1;
+        }
+    }
+}
+
+double FundamentalArgument(double c0, double c1, double c2, double c3, double t) {
+    return NormalizeAngle((c0 + t * (c1 + t * (c2 + t * c3))) * kDegreesToRadians);
+}
+
+}  // namespace
+
+NutationAngles Nutation(double t) {
+    const std::array<double, kArguments> arguments = {
+        FundamentalArgument(134.9629814, 477198.8673981, 0.0086972, 1.778e-5, t),   // l
+        FundamentalArgument(357.5277233, 35999.05034, -0.0001603, -3.33e-6, t),     // l'
+        FundamentalArgument(93.2719103, 483202.0175381, -0.0036825, 3.056e-6, t),   // F
+        FundamentalArgument(297.8503631, 445267.11148, -0.0019142, 5.278e-6, t),    // D
+        FundamentalArgument(125.0445222, -1934.1362608, 0.002070833, 2.22e-6, t)};  // Ω
+
+    MultipleAngleTable table;
+    FillMultipleAngles(arguments, table);
+
+    double psi = (-17.1996 - 0.01742 * t) * table.sine[4][1];
+    double eps = (9.2025 + 0.00089 * t) * table.cosine[4][1];
+    for (const NutationTerm& term : kNutationTerms) {
+        double s = 0.0;
+        double c = 1.0;
+        for (int a = 0; a < kArguments; ++a) {
+            const int k = term.multiple[size_t(a)];
+            if (k == 0) continue;
+            const double sk = k > 0 ? table.sine[a][k] : -table.sine[a][-k];
+            const double ck = table.cosine[a][k > 0 ? k : -k];
+            const double sNext = s * ck + c * sk;
+            c = c * ck - s * sk;
+            s = sNext;
+        }
+        psi += (1e-4 * term.psi + 1e-5 * term.psiRate * t) * s;
+        eps += (1e-4 * term.eps + 1e-5 * term.epsRate * t) * c;
+    }
+    return {eps * kArcsecondsToRadians, psi * kArcsecondsToRadians};
+}
+
+RotationMatrix EquatorialPrecessionMatrix(double t0, double tEnd) {
+    const double t = tEnd - t0;
+    const double zeta = ((2306.2181 + 1.39656 * t0 - 0.000139 * t0 * t0) * t +
+                         (0.30188 - 0.000345 * t0) * t * t + 0.017998 * t * t * t) *
+                        kArcsecondsToRadians;
+    const double z =
+        zeta + ((0.7928 + 0.000411 * t0) * t * t + 0.000205 * t * t * t) * kArcsecondsToRadians;
+    const double theta = ((2004.3109 - 0.8533 * t0 - 0.000217 * t0 * t0) * t -
+                          (0.42665 + 0.000217 * t0) * t * t - 0.041833 * t * t * t) *
+                         kArcsecondsToRadians;
+    const double sz = std::sin(z), cz = std::cos(z);
+    const double st = std::sin(theta), ct = std::cos(theta);
+    const double sq = std::sin(zeta), cq = std::cos(zeta);
+    return MatrixFromRows(cz * ct * cq - sz * sq, -cz * ct * sq - sz * cq, -cz * st,
+                          sz * ct * cq + cz * sq, -sz * ct * sq + cz * cq, -sz * st,  //
+                          st * cq, -st * sq, ct);
+}
+
+RotationMatrix EclipticPrecessionMatrix(double t0, double tEnd) {
+    const double t = tEnd - t0;
+    const double eta = ((47.0029 - 0.06603 * t0 + 0.000598 * t0 * t0) * t +
+                        (-0.03302 + 0.000598 * t0) * t * t + 0.00006 * t * t * t) *
+                       kArcsecondsToRadians;
+    const double node = (174.876383889 + (3289.4789 * t0 + 0.60622 * t0 * t0 -
+                                          (869.8089 + 0.50491 * t0) * t + 0.03536 * t * t) /
+                                             3600.0) *
+                        kDegreesToRadians;
+    const double p = ((5029.0966 + 2.22226 * t0 - 0.000042 * t0 * t0) * t +
+                      (1.11113 - 0.000042 * t0) * t * t - 0.000006 * t * t * t) *
+                     kArcsecondsToRadians;
+    const double sP = std::sin(node), cP = std::cos(node);
+    const double sQ = std::sin(node + p), cQ = std::cos(node + p);
+    const double se = std::sin(eta), ce = std::cos(eta);
+    return MatrixFromRows(cQ * cP + sQ * ce * sP, cQ * sP - sQ * ce * cP, -sQ * se,
+                          sQ * cP - cQ * ce * sP, sQ * sP + cQ * ce * cP, cQ * se,  //
+                          se * sP, -se * cP, ce);
+}
+
+RotationMatrix NutationMatrix(double meanObliquity, double nutationObliquity,
+                              double nutationLongitude) {
+    const double trueObliquity = meanObliquity + nutationObliquity;
+    const double sp = std::sin(nutationLongitude), cp = std::cos(nutationLongitude);
+    const double s0 = std::sin(meanObliquity), c0 = std::cos(meanObliquity);
+    const double s = std::sin(trueObliquity), c = std::cos(trueObliquity);
+    return MatrixFromRows(cp, -sp * c0, -sp * s0,                              //
+                          sp * c, cp * c * c0 + s * s0, cp * c * s0 - s * c0,  //
+                          sp * s, cp * s * c0 - c * s0, cp * s * s0 + c * c0);
+}
+
+const RotationMatrix& PrecessionB1950ToJ2000() {
+    static const RotationMatrix matrix =
+        EquatorialPrecessionMatrix(CenturiesSinceJ2000(2433282.423), 0.0);
+    return matrix;
+}
+
+}  // namespace vantor::astro
