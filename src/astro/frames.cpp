@@ -59,8 +59,8 @@ HorizontalAngles EquatorialToHorizontal(double declination, double hourAngle, do
     return EquatorialToHorizontal(declination, hourAngle, std::sin(latitude), std::cos(latitude));
 }
 
-HourAngleAngles HorizontalToEquatorial(double altitude, double azimuth, double sinLatitude,
-                                       double cosLatitude) {
+LocalEquatorialAngles HorizontalToEquatorial(double altitude, double azimuth, double sinLatitude,
+                                             double cosLatitude) {
     const double sh = std::sin(altitude), ch = std::cos(altitude);
     const double sa = std::sin(azimuth), ca = std::cos(azimuth);
     return {SafeAsin(sinLatitude * sh - cosLatitude * ch * ca),

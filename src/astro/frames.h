@@ -20,7 +20,7 @@ struct HorizontalAngles {
     double azimuth = 0.0;  // from the south through the west
 };
 
-struct HourAngleAngles {
+struct LocalEquatorialAngles {
     double declination = 0.0;
     double hourAngle = 0.0;
 };
@@ -32,8 +32,8 @@ HorizontalAngles EquatorialToHorizontal(double declination, double hourAngle, do
                                         double cosLatitude);
 // The same for a latitude given as an angle.
 HorizontalAngles EquatorialToHorizontal(double declination, double hourAngle, double latitude);
-HourAngleAngles HorizontalToEquatorial(double altitude, double azimuth, double sinLatitude,
-                                       double cosLatitude);
+LocalEquatorialAngles HorizontalToEquatorial(double altitude, double azimuth, double sinLatitude,
+                                             double cosLatitude);
 
 // Galactic latitude and longitude to mean J2000 declination and right
 // ascension.

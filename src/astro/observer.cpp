@@ -129,8 +129,8 @@ EquatorialAngles BodyFromHorizontal(double siderealTime, const Observer& observe
         gCorrections.ApplyRefraction
             ? TrueAltitude(altitude, observer.temperature(), observer.pressure())
             : altitude;
-    const HourAngleAngles e = HorizontalToEquatorial(trueAltitude, azimuth, observer.sinLatitude(),
-                                                     observer.cosLatitude());
+    const LocalEquatorialAngles e = HorizontalToEquatorial(
+        trueAltitude, azimuth, observer.sinLatitude(), observer.cosLatitude());
     return {e.declination, NormalizeAngle(siderealTime - e.hourAngle)};
 }
 

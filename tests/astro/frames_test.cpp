@@ -106,7 +106,7 @@ TEST(Frames, HorizontalMeeus13b) {
         EquatorialToHorizontal(-Dms(6, 43, 11.61), 64.352133 * kDegreesToRadians, phi);
     EXPECT_NEAR(h.azimuth * kRadiansToDegrees, 68.0337, 1e-4);
     EXPECT_NEAR(h.altitude * kRadiansToDegrees, 15.1249, 1e-4);
-    const HourAngleAngles back =
+    const LocalEquatorialAngles back =
         HorizontalToEquatorial(h.altitude, h.azimuth, std::sin(phi), std::cos(phi));
     EXPECT_NEAR(back.hourAngle * kRadiansToDegrees, 64.352133, 1e-9);
     EXPECT_NEAR(back.declination, -Dms(6, 43, 11.61), 1e-12);
