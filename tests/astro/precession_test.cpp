@@ -44,9 +44,10 @@ TEST(Nutation, AgreesWithIau1980Series) {
     for (const NutationReference& r : kNutationReferences) {
         const NutationAngles n = Nutation(CenturiesSinceJ2000(r.julianDayTT));
         // The fundamental arguments are Meeus's polynomials rather than the
-        // Explanatory Supplement's: agreement to well under a milliarcsecond.
-        EXPECT_NEAR(n.longitude * kRadiansToArcseconds, r.psiArcsec, 5e-4) << r.julianDayTT;
-        EXPECT_NEAR(n.obliquity * kRadiansToArcseconds, r.epsArcsec, 5e-4) << r.julianDayTT;
+        // Explanatory Supplement's, which differ by far less than the
+        // smallest term of the series (0.0001"): one wrong coefficient shows.
+        EXPECT_NEAR(n.longitude * kRadiansToArcseconds, r.psiArcsec, 1e-5) << r.julianDayTT;
+        EXPECT_NEAR(n.obliquity * kRadiansToArcseconds, r.epsArcsec, 1e-5) << r.julianDayTT;
     }
 }
 

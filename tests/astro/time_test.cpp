@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
 
 #include "astro/angles.h"
 #include "astro/time.h"
@@ -352,6 +356,23 @@ TEST(CivilTime, JulianDayRoundsToTheNearestSecondWithCarry) {
     ASSERT_TRUE(t.SetJulianDay(2299160.5 - 0.2 / 86400.0));
     EXPECT_EQ(t.month(), 10u);
     EXPECT_EQ(t.day(), 15u);
+}
+
+TEST(CivilTime, SystemZoneKeepsFractionsOfAnHour) {
+    const char* saved = std::getenv("TZ");
+    const std::string savedValue = saved ? saved : "";
+    // POSIX zone strings count hours west: "XST-5:30" is 5 h 30 min east.
+    for (const auto& [tz, hours] : {std::pair{"XST-5:30", 5.5}, {"YST3:30", -3.5}, {"UTC0", 0.0}}) {
+        setenv("TZ", tz, 1);
+        tzset();
+        EXPECT_DOUBLE_EQ(CivilTime::SystemZone(), hours) << tz;
+    }
+    if (saved) {
+        setenv("TZ", savedValue.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
 }
 
 TEST(CivilTime, SetNowGivesTheCurrentInstant) {
