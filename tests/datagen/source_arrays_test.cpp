@@ -43,6 +43,8 @@ TEST(SourceArrays, DoesNotMatchANameThatOnlyEndsTheSame) {
 struct BadArray {
     std::string text;
     std::string fault;
+
+    friend void PrintTo(const BadArray& a, std::ostream* os) { *os << a.text; }
 };
 
 class SourceArraysRejects : public ::testing::TestWithParam<BadArray> {};

@@ -44,6 +44,8 @@ TEST(ArgumentTable, EmptyTableIsASeriesWithoutTerms) {
 struct BadTable {
     std::vector<int8_t> table;
     std::string fault;
+
+    friend void PrintTo(const BadTable& t, std::ostream* os) { *os << t.fault; }
 };
 
 class ArgumentTableRejects : public ::testing::TestWithParam<BadTable> {};
