@@ -5,10 +5,12 @@
 namespace vantor::cli {
 
 // Declared next to each command's implementation.
+extern const Command kMessageCommand;
 extern const Command kTimeCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
+        kMessageCommand,
         kTimeCommand,
     };
     return commands;

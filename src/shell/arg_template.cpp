@@ -60,10 +60,18 @@ std::optional<ArgTemplate> ArgTemplate::Parse(std::string_view text, std::string
             const char code =
                 modifier.size() == 1 ? static_cast<char>(std::toupper(modifier[0])) : '\0';
             switch (code) {
-                case 'S': item.isSwitch = true; break;
-                case 'K': item.keywordOnly = true; break;
-                case 'N': item.isNumber = true; break;
-                case 'A': item.required = true; break;
+                case 'S':
+                    item.isSwitch = true;
+                    break;
+                case 'K':
+                    item.keywordOnly = true;
+                    break;
+                case 'N':
+                    item.isNumber = true;
+                    break;
+                case 'A':
+                    item.required = true;
+                    break;
                 default:
                     fault = "bad template: \"" + std::string(entry) + "\"";
                     return std::nullopt;
@@ -106,8 +114,9 @@ struct ArgParser {
     bool Assign(std::size_t index, std::string_view text) {
         const ArgTemplate::Item& item = result.template_.Items()[index];
         ParsedArgs::Value& value = result.values_[index];
-        if (value.present) return Fail("wrong number of arguments: " + item.names.front() +
-                                       " given more than once");
+        if (value.present)
+            return Fail("wrong number of arguments: " + item.names.front() +
+                        " given more than once");
         if (item.isNumber) {
             const auto number = ParseWholeNumber(text);
             if (!number) return Fail("bad number: " + item.names.front() + " " + std::string(text));

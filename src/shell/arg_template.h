@@ -22,7 +22,7 @@
 namespace vantor::shell {
 
 class ArgTemplate {
-public:
+  public:
     struct Item {
         std::vector<std::string> names;  // the keyword first, then its aliases
         bool isSwitch = false;
@@ -38,12 +38,12 @@ public:
     // The index of the item with this keyword or alias; none if there is none.
     std::optional<std::size_t> Find(std::string_view name) const;
 
-private:
+  private:
     std::vector<Item> items_;
 };
 
 class ParsedArgs {
-public:
+  public:
     // True when the switch was given.
     bool Switch(std::string_view keyword) const;
     // The item's text, when one was given.
@@ -51,7 +51,7 @@ public:
     // The value of a /N item, when one was given.
     std::optional<long> Number(std::string_view keyword) const;
 
-private:
+  private:
     friend struct ArgParser;
     struct Value {
         bool present = false;

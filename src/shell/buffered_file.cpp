@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kDefaultBufferSize = 8192;
 
 mode_t CreationMode(const std::filesystem::path& target) {
-    struct stat existing{};
+    struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -61,7 +61,7 @@ std::optional<BufferedFile> BufferedFile::Open(const std::filesystem::path& name
     if (stream == nullptr) return std::nullopt;
     // A directory opens for reading but cannot be read; refuse it here so that
     // callers see "cannot be opened" rather than a failing first read.
-    struct stat info{};
+    struct stat info {};
     if (::fstat(::fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(stream);
         errno = EISDIR;
@@ -102,7 +102,9 @@ BufferedFile& BufferedFile::operator=(BufferedFile&& other) noexcept {
     return *this;
 }
 
-BufferedFile::~BufferedFile() { Close(); }
+BufferedFile::~BufferedFile() {
+    Close();
+}
 
 bool BufferedFile::Seek(std::uint64_t position) {
     if (stream_ == nullptr) return false;
@@ -172,7 +174,9 @@ std::int64_t BufferedFile::WriteLine(std::string_view text) {
     return WriteRaw(text.data(), text.size());
 }
 
-std::int64_t BufferedFile::WriteChar(char c) { return WriteRaw(&c, 1); }
+std::int64_t BufferedFile::WriteChar(char c) {
+    return WriteRaw(&c, 1);
+}
 
 bool BufferedFile::Close() {
     if (stream_ == nullptr) return !failed_;
@@ -208,9 +212,13 @@ std::optional<BufferedFile> OpenBuffered(const std::filesystem::path& name, File
     return BufferedFile::Open(name, mode, bufferSize);
 }
 
-bool CloseBuffered(BufferedFile& file) { return file.Close(); }
+bool CloseBuffered(BufferedFile& file) {
+    return file.Close();
+}
 
-bool SeekBuffered(BufferedFile& file, std::uint64_t position) { return file.Seek(position); }
+bool SeekBuffered(BufferedFile& file, std::uint64_t position) {
+    return file.Seek(position);
+}
 
 std::int64_t ReadBuffered(BufferedFile& file, void* buffer, std::size_t count) {
     return file.Read({static_cast<std::byte*>(buffer), count});
@@ -228,6 +236,8 @@ std::int64_t WriteLineBuffered(BufferedFile& file, std::string_view text) {
     return file.WriteLine(text);
 }
 
-std::int64_t WriteCharBuffered(BufferedFile& file, char c) { return file.WriteChar(c); }
+std::int64_t WriteCharBuffered(BufferedFile& file, char c) {
+    return file.WriteChar(c);
+}
 
 }  // namespace vantor::shell

@@ -38,7 +38,7 @@ enum class FileMode {
 };
 
 class BufferedFile {
-public:
+  public:
     // None when the file cannot be opened or created; errno tells why.
     static std::optional<BufferedFile> Open(const std::filesystem::path& name, FileMode mode,
                                             std::size_t bufferSize);
@@ -68,7 +68,7 @@ public:
     bool HasFailed() const { return failed_; }
     const std::filesystem::path& Path() const { return target_; }
 
-private:
+  private:
     BufferedFile(std::FILE* stream, FileMode mode, std::filesystem::path target,
                  std::filesystem::path temporary, std::size_t bufferSize);
     std::int64_t WriteRaw(const void* data, std::size_t size);

@@ -11,34 +11,38 @@ namespace {
 
 // Symbolic names of the platform's error codes; the requester shows the name.
 constexpr std::string_view kMuiErrors[] = {
-    "MUIE_OK",           "MUIE_OutOfMemory", "MUIE_OutOfGfxMemory", "MUIE_InvalidWindowObject",
-    "MUIE_MissingLibrary", "MUIE_NoARexx",   "MUIE_SingleTask",
+    "MUIE_OK",
+    "MUIE_OutOfMemory",
+    "MUIE_OutOfGfxMemory",
+    "MUIE_InvalidWindowObject",
+    "MUIE_MissingLibrary",
+    "MUIE_NoARexx",
+    "MUIE_SingleTask",
 };
 
 constexpr std::string_view kScreenErrors[] = {
-    "OSERR_NOMONITOR",    "OSERR_NOCHIPS",     "OSERR_NOMEM",
-    "OSERR_NOCHIPMEM",    "OSERR_PUBNOTUNIQUE", "OSERR_UNKNOWNMODE",
-    "OSERR_TOODEEP",      "OSERR_ATTACHFAIL",  "OSERR_NOTAVAILABLE",
+    "OSERR_NOMONITOR", "OSERR_NOCHIPS",      "OSERR_NOMEM",
+    "OSERR_NOCHIPMEM", "OSERR_PUBNOTUNIQUE", "OSERR_UNKNOWNMODE",
+    "OSERR_TOODEEP",   "OSERR_ATTACHFAIL",   "OSERR_NOTAVAILABLE",
 };
 
 constexpr std::string_view kDeviceErrors[] = {
-    "IOERR_OPENFAIL",   "IOERR_ABORTED",   "IOERR_NOCMD",    "IOERR_BADLENGTH",
-    "IOERR_BADADDRESS", "IOERR_UNITBUSY",  "IOERR_SELFTEST",
+    "IOERR_OPENFAIL",   "IOERR_ABORTED",  "IOERR_NOCMD",    "IOERR_BADLENGTH",
+    "IOERR_BADADDRESS", "IOERR_UNITBUSY", "IOERR_SELFTEST",
 };
 
 constexpr std::string_view kPrinterErrors[] = {
-    "PDERR_CANCEL",         "PDERR_NOTGRAPHICS",     "PDERR_INVERTHAM",
-    "PDERR_BADDIMENSION",   "PDERR_DIMENSIONOVFLOW", "PDERR_INTERNALMEMORY",
-    "PDERR_BUFFERMEMORY",
+    "PDERR_CANCEL",          "PDERR_NOTGRAPHICS",    "PDERR_INVERTHAM",    "PDERR_BADDIMENSION",
+    "PDERR_DIMENSIONOVFLOW", "PDERR_INTERNALMEMORY", "PDERR_BUFFERMEMORY",
 };
 
 constexpr std::string_view kTransferErrors[] = {
-    "EFTPERR_NoHandle",       "EFTPERR_NoFilename",  "EFTPERR_NoMemory",
-    "EFTPERR_NoHostname",     "EFTPERR_Dos",         "EFTPERR_HostNotFound",
-    "EFTPERR_NoSocket",       "EFTPERR_SocketError", "EFTPERR_ConPort",
-    "EFTPERR_ConnectionRefused", "EFTPERR_NoCon",    "EFTPERR_BindFailed",
-    "EFTPERR_ListenFailed",   "EFTPERR_AcceptFailed", "EFTPERR_LoginFailed",
-    "EFTPERR_FileNotFound",   "EFTPERR_ServerError", "EFTPERR_Abort",
+    "EFTPERR_NoHandle",          "EFTPERR_NoFilename",   "EFTPERR_NoMemory",
+    "EFTPERR_NoHostname",        "EFTPERR_Dos",          "EFTPERR_HostNotFound",
+    "EFTPERR_NoSocket",          "EFTPERR_SocketError",  "EFTPERR_ConPort",
+    "EFTPERR_ConnectionRefused", "EFTPERR_NoCon",        "EFTPERR_BindFailed",
+    "EFTPERR_ListenFailed",      "EFTPERR_AcceptFailed", "EFTPERR_LoginFailed",
+    "EFTPERR_FileNotFound",      "EFTPERR_ServerError",  "EFTPERR_Abort",
 };
 
 void Show(std::string_view title, std::string_view message) {
@@ -51,11 +55,15 @@ const std::string_view* Entry(const std::string_view (&table)[N], long index) {
     return index >= 0 && index < static_cast<long>(N) ? &table[index] : nullptr;
 }
 
-std::string UnknownCode(int code) { return "Unknown error code " + std::to_string(code); }
+std::string UnknownCode(int code) {
+    return "Unknown error code " + std::to_string(code);
+}
 
 }  // namespace
 
-void ReportDosError() { ReportDosError(errno); }
+void ReportDosError() {
+    ReportDosError(errno);
+}
 
 void ReportDosError(int errorNumber) {
     Show("DOS-Error", errorNumber == 0 ? std::string("No error") : std::strerror(errorNumber));
@@ -74,9 +82,13 @@ void ReportFontError(std::string_view fontName, unsigned pointSize) {
                   static_cast<int>(fontName.size()), fontName.data(), pointSize);
 }
 
-void ReportError(std::string_view message) { Show("Error", message); }
+void ReportError(std::string_view message) {
+    Show("Error", message);
+}
 
-void ReportMemoryError() { Show("Memory-Error", "Can't allocate memory."); }
+void ReportMemoryError() {
+    Show("Memory-Error", "Can't allocate memory.");
+}
 
 void ReportMuiError(int code) {
     const auto* name = Entry(kMuiErrors, code);

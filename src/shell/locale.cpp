@@ -30,7 +30,9 @@ std::string LocaleItem(nl_item item) {
 
 }  // namespace
 
-int GreenwichOffsetMinutesWest() { return GreenwichOffsetMinutesWest(std::time(nullptr)); }
+int GreenwichOffsetMinutesWest() {
+    return GreenwichOffsetMinutesWest(std::time(nullptr));
+}
 
 int GreenwichOffsetMinutesWest(std::time_t at) {
     std::tm local{};
@@ -38,7 +40,17 @@ int GreenwichOffsetMinutesWest(std::time_t at) {
     return static_cast<int>(-local.tm_gmtoff / 60);
 }
 
-std::string MeasurementLocale() { return FirstSetVariable({"LC_ALL", "LC_MEASUREMENT", "LANG"}); }
+double LocalTimeZoneHours() {
+    return LocalTimeZoneHours(std::time(nullptr));
+}
+
+double LocalTimeZoneHours(std::time_t at) {
+    return -GreenwichOffsetMinutesWest(at) / 60.0;
+}
+
+std::string MeasurementLocale() {
+    return FirstSetVariable({"LC_ALL", "LC_MEASUREMENT", "LANG"});
+}
 
 std::string_view LocaleTerritory(std::string_view localeName) {
     const std::size_t underscore = localeName.find('_');
@@ -52,7 +64,9 @@ bool IsMetricLocale(std::string_view localeName) {
     return territory != "US" && territory != "LR" && territory != "MM";
 }
 
-bool UsesMetricSystem() { return IsMetricLocale(MeasurementLocale()); }
+bool UsesMetricSystem() {
+    return IsMetricLocale(MeasurementLocale());
+}
 
 std::string WeekdayName(int weekday) {
     if (weekday < 0 || weekday > 6) return {};

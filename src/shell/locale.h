@@ -15,6 +15,12 @@ namespace vantor::shell {
 int GreenwichOffsetMinutesWest();
 int GreenwichOffsetMinutesWest(std::time_t at);
 
+// The observer's time zone in hours east of Greenwich, as the main clock
+// holds it. Zones of half and three quarters of an hour (India +5.5, Nepal
+// +5.75, Newfoundland -3.5) keep their fraction.
+double LocalTimeZoneHours();
+double LocalTimeZoneHours(std::time_t at);
+
 // The locale that governs measurement: LC_ALL, then LC_MEASUREMENT, then LANG.
 std::string MeasurementLocale();
 // True unless the locale's territory uses miles: the United States, Liberia

@@ -23,7 +23,9 @@ std::optional<OpenCatalogue>& ActiveCatalogue() {
     return catalogue;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -135,13 +137,13 @@ struct LanguageName {
 
 // ISO 639 codes and the catalogue directory names of their languages.
 constexpr LanguageName kLanguages[] = {
-    {"en", "english"},   {"de", "deutsch"},   {"fr", "francais"},  {"it", "italiano"},
-    {"es", "espanol"},   {"pt", "portugues"}, {"nl", "nederlands"}, {"sv", "svenska"},
-    {"da", "dansk"},     {"nb", "norsk"},     {"nn", "norsk"},     {"no", "norsk"},
-    {"fi", "suomi"},     {"pl", "polski"},    {"cs", "czech"},     {"sk", "slovak"},
-    {"hu", "magyar"},    {"ru", "russian"},   {"el", "greek"},     {"tr", "turkish"},
-    {"ca", "catala"},    {"hr", "hrvatski"},  {"sl", "slovensko"}, {"sr", "srpski"},
-    {"et", "eesti"},     {"is", "islenska"},
+    {"en", "english"}, {"de", "deutsch"},   {"fr", "francais"},   {"it", "italiano"},
+    {"es", "espanol"}, {"pt", "portugues"}, {"nl", "nederlands"}, {"sv", "svenska"},
+    {"da", "dansk"},   {"nb", "norsk"},     {"nn", "norsk"},      {"no", "norsk"},
+    {"fi", "suomi"},   {"pl", "polski"},    {"cs", "czech"},      {"sk", "slovak"},
+    {"hu", "magyar"},  {"ru", "russian"},   {"el", "greek"},      {"tr", "turkish"},
+    {"ca", "catala"},  {"hr", "hrvatski"},  {"sl", "slovensko"},  {"sr", "srpski"},
+    {"et", "eesti"},   {"is", "islenska"},
 };
 
 std::string EnvironmentValue(const char* name) {
@@ -177,12 +179,24 @@ bool UnescapeCatalogueText(std::string_view text, std::string& out, std::string&
             return false;
         }
         switch (text[i]) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'e': out += '\x1b'; break;
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'e':
+                out += '\x1b';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
             case 'x': {
                 const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
                 const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
@@ -203,8 +217,7 @@ bool UnescapeCatalogueText(std::string_view text, std::string& out, std::string&
 }
 
 std::optional<MessageCatalogue> MessageCatalogue::Parse(std::string_view content,
-                                                        std::string_view name,
-                                                        std::string& error) {
+                                                        std::string_view name, std::string& error) {
     if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
     MessageCatalogue catalogue;
     std::map<MessageNumber, std::size_t> definedAt;
@@ -264,10 +277,9 @@ std::string CatalogueLanguageOf(std::string_view localeName) {
     const std::string_view code = localeName.substr(0, localeName.find_first_of("_.@"));
     for (const LanguageName& language : kLanguages) {
         if (code.size() == language.code.size() &&
-            std::equal(code.begin(), code.end(), language.code.begin(),
-                       [](char a, char b) {
-                           return std::tolower(static_cast<unsigned char>(a)) == b;
-                       })) {
+            std::equal(code.begin(), code.end(), language.code.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == b;
+            })) {
             return std::string(language.directory);
         }
     }
@@ -334,17 +346,23 @@ CatalogueStatus OpenMessageCatalogue(std::span<const std::string> languages) {
     return status;
 }
 
-void CloseMessageCatalogue() { ActiveCatalogue().reset(); }
+void CloseMessageCatalogue() {
+    ActiveCatalogue().reset();
+}
 
-bool IsMessageCatalogueOpen() { return ActiveCatalogue().has_value(); }
+bool IsMessageCatalogueOpen() {
+    return ActiveCatalogue().has_value();
+}
+
+const std::string* FindCatalogueText(MessageNumber number) {
+    const auto& active = ActiveCatalogue();
+    if (!active) return nullptr;
+    if (const std::string* text = active->main.Find(number)) return text;
+    return active->fallback ? active->fallback->Find(number) : nullptr;
+}
 
 const std::string& CatalogueText(MessageNumber number) {
-    if (const auto& active = ActiveCatalogue()) {
-        if (const std::string* text = active->main.Find(number)) return *text;
-        if (active->fallback) {
-            if (const std::string* text = active->fallback->Find(number)) return *text;
-        }
-    }
+    if (const std::string* text = FindCatalogueText(number)) return *text;
     static std::map<MessageNumber, std::string> standIns;
     auto [entry, added] = standIns.try_emplace(number);
     if (added) entry->second = "[message " + std::to_string(number) + "]";

@@ -22,7 +22,7 @@ inline constexpr std::string_view kCatalogueFileName = "Vantor3.catalog";
 inline constexpr std::string_view kFallbackLanguage = "english";
 
 class MessageCatalogue {
-public:
+  public:
     // Reads a catalogue file; on failure `error` names the file and, for a
     // malformed entry, the line and what is wrong with it.
     static std::optional<MessageCatalogue> Load(const std::filesystem::path& file,
@@ -36,7 +36,7 @@ public:
     std::size_t Size() const { return texts_.size(); }
     const std::map<MessageNumber, std::string>& Texts() const { return texts_; }
 
-private:
+  private:
     std::map<MessageNumber, std::string> texts_;
 };
 
@@ -73,6 +73,10 @@ bool IsMessageCatalogueOpen();
 // nothing, so that no caller formats a missing text. The reference stays
 // valid until the catalogue is closed or opened again.
 const std::string& CatalogueText(MessageNumber number);
+
+// The text of a message, or null when the open catalogue (and its English
+// fallback) has none; for callers that must tell a missing text apart.
+const std::string* FindCatalogueText(MessageNumber number);
 
 // Decodes the escapes of one catalogue text: \n \t \r \e \" \\ \xNN.
 // False, with the reason in `error`, for an unknown or cut escape.

@@ -161,17 +161,27 @@ inline constexpr MessageNumber kMsgCountryNameBase = 874;
 inline constexpr MessageNumber kMsgCountryNameFirst = 875;
 inline constexpr MessageNumber kMsgCountryNameLast = 1142;
 
-constexpr MessageNumber ColumnTitleMessage(unsigned kind) { return kMsgColumnTitleFirst + kind; }
-constexpr MessageNumber CorrectionMessage(unsigned index) { return kMsgCorrectionFirst + index; }
+constexpr MessageNumber ColumnTitleMessage(unsigned kind) {
+    return kMsgColumnTitleFirst + kind;
+}
+constexpr MessageNumber CorrectionMessage(unsigned index) {
+    return kMsgCorrectionFirst + index;
+}
 constexpr MessageNumber SolarEclipseTypeMessage(unsigned type) {
     return kMsgSolarEclipseTypeFirst + type;
 }
-constexpr MessageNumber SeasonMessage(unsigned code) { return kMsgSeasonFirst + code; }
-constexpr MessageNumber LunarPhaseMessage(unsigned code) { return kMsgLunarPhaseBase + code; }
+constexpr MessageNumber SeasonMessage(unsigned code) {
+    return kMsgSeasonFirst + code;
+}
+constexpr MessageNumber LunarPhaseMessage(unsigned code) {
+    return kMsgLunarPhaseBase + code;
+}
 constexpr MessageNumber ConstellationNameMessage(unsigned k) {
     return kMsgConstellationNameFirst + k;
 }
-constexpr MessageNumber DeepSkyTypeMessage(unsigned type) { return kMsgDeepSkyTypeFirst + type; }
+constexpr MessageNumber DeepSkyTypeMessage(unsigned type) {
+    return kMsgDeepSkyTypeFirst + type;
+}
 constexpr MessageNumber CountryNameMessage(unsigned country) {
     return kMsgCountryNameBase + country;
 }

@@ -31,7 +31,9 @@ void ConsoleRequester::Show(std::string_view title, std::string_view, std::strin
     std::fflush(out_);
 }
 
-Requester& ActiveRequester() { return *Active(); }
+Requester& ActiveRequester() {
+    return *Active();
+}
 
 std::unique_ptr<Requester> SetRequester(std::unique_ptr<Requester> requester) {
     if (!requester) requester = std::make_unique<ConsoleRequester>();

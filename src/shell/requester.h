@@ -12,7 +12,7 @@
 namespace vantor::shell {
 
 class Requester {
-public:
+  public:
     virtual ~Requester() = default;
     // Shows the message and returns when the user has closed the requester.
     virtual void Show(std::string_view title, std::string_view button,
@@ -20,11 +20,11 @@ public:
 };
 
 class ConsoleRequester : public Requester {
-public:
+  public:
     explicit ConsoleRequester(std::FILE* out = stderr) : out_(out) {}
     void Show(std::string_view title, std::string_view button, std::string_view message) override;
 
-private:
+  private:
     std::FILE* out_;
 };
 

@@ -30,7 +30,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
 // Reads every line with the given buffer size; each entry is the result and
 // the text up to the zero terminator.
 std::vector<std::pair<std::int64_t, std::string>> ReadAllLines(BufferedFile& file,
-                                                                std::size_t bufferSize) {
+                                                               std::size_t bufferSize) {
     std::vector<std::pair<std::int64_t, std::string>> lines;
     std::vector<char> buffer(bufferSize, 'X');
     while (true) {
@@ -72,10 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\n\nx\n", 100, {{1, "\n"}, {1, "\n"}, {2, "x\n"}, {0, ""}}},
         // A line longer than the buffer is cut at buffer size - 1 bytes; the
         // rest comes with the next reads.
-        LineCase{"abcdefghij\nk\n", 5, {{4, "abcd"}, {4, "efgh"}, {3, "ij\n"}, {2, "k\n"}, {0, ""}}},
+        LineCase{
+            "abcdefghij\nk\n", 5, {{4, "abcd"}, {4, "efgh"}, {3, "ij\n"}, {2, "k\n"}, {0, ""}}},
         // A line that exactly fills the buffer leaves its line feed for the next read.
-        LineCase{"abc\n", 4, {{3, "abc"}, {1, "\n"}, {0, ""}}},
-        LineCase{"", 10, {{0, ""}}}));
+        LineCase{"abc\n", 4, {{3, "abc"}, {1, "\n"}, {0, ""}}}, LineCase{"", 10, {{0, ""}}}));
 
 TEST(BufferedFile, ReadLineWithoutRoomForAByteIsAnError) {
     const test::TempDir dir;

@@ -12,7 +12,7 @@
 namespace vantor::test {
 
 class ScopedEnv {
-public:
+  public:
     ScopedEnv() = default;
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -37,7 +37,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     void Save(const std::string& name) {
         const char* old = ::getenv(name.c_str());
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
