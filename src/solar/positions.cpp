@@ -1,0 +1,353 @@
+#include "solar/positions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astro/angles.h"
+#include "astro/precession.h"
+#include "astro/settings.h"
+#include "solar/series_evaluation.h"
+#include "solar/state.h"
+
+namespace vantor::solar {
+namespace {
+
+using astro::InstantContext;
+using astro::SphericalTriple;
+using astro::Vector3;
+
+const astro::CorrectionSettings& Settings() {
+    return astro::gCorrections;
+}
+
+// One second in Julian centuries, the step of the velocity difference.
+constexpr double kOneSecondInCenturies = 3.1688087814028947e-10;
+
+// The obliquity of J2000, for the views from other bodies, whose places
+// stay on the mean ecliptic and equinox of J2000.
+double ObliquityJ2000() {
+    static const double obliquity = astro::MeanObliquity(0.0);
+    return obliquity;
+}
+
+Vector3 MoonGeocentricJ2000(double centuriesTT) {
+    return astro::EclipticPrecessionMatrix(centuriesTT, 0.0) *
+           astro::RectangularFromSpherical(MoonGeocentric(centuriesTT));
+}
+
+Vector3 VelocityOverC(const Vector3& at, const Vector3& oneSecondLater) {
+    return (oneSecondLater - at) * (astro::kAstronomicalUnitKm / astro::kSpeedOfLightKmPerSecond);
+}
+
+// Ecliptic of date (or J2000, as precession is set) to the frame in which
+// the apparent places are formed: nutation in longitude, then the equator.
+Vector3 EclipticToEquatorOfDate(const InstantContext& context, Vector3 v) {
+    if (Settings().ApplyNutation) v = astro::RotateAboutZ(v, context.nutationLongitude);
+    return astro::RotateAboutX(v, context.trueObliquity);
+}
+
+// The Earth's velocity over c in the frame of the apparent places.
+Vector3 EarthVelocityOfDate(const InstantContext& context, const Vector3& earthJ2000) {
+    const double T = context.centuriesTT;
+    Vector3 v = VelocityOverC(earthJ2000, EarthHeliocentricRect(T + kOneSecondInCenturies));
+    if (Settings().ApplyPrecession) v = context.eclipticFromJ2000 * v;
+    return EclipticToEquatorOfDate(context, v);
+}
+
+void FinishApparentPlace(BodyState& body, const Vector3& apparent) {
+    const SphericalTriple s = astro::SphericalFromRectangular(apparent);
+    body.rightAscension = s.longitude;
+    body.declination = s.latitude;
+}
+
+// The physical ephemeris of a body whose place is in `body`: size, phase,
+// brightness and orientation at the instant the light left it. The
+// physical-ephemeris functions (solar/physical.h) are called from here and
+// only from here; until they exist the record keeps these fields at zero.
+void AddPhysicalData(BodyState& body, int planet, int satellite, const Vector3& apparent,
+                     double sunDistance, const InstantContext& context) {
+    (void)body, (void)planet, (void)satellite, (void)apparent, (void)sunDistance, (void)context;
+}
+
+constexpr int kSunPlanet = -1;
+constexpr int kNoSatellite = -1;
+
+// --- Views from another body -------------------------------------------
+
+bool ObserverIs(ObjectKind kind, int index = 0) {
+    const ObserverBody& o = gObserverBody;
+    if (o.kind != kind) return false;
+    return kind == ObjectKind::Sun || kind == ObjectKind::Moon || o.index == index;
+}
+
+// A body's heliocentric position for the view from elsewhere.
+using HeliocentricPath = Vector3 (*)(int planet, double centuriesTT);
+
+Vector3 SunPath(int, double) {
+    return {};
+}
+Vector3 PlanetPath(int planet, double T) {
+    return PlanetHeliocentricRect(static_cast<PlanetIndex>(planet), T);
+}
+Vector3 MoonPath(int, double T) {
+    return EarthHeliocentricRect(T) + MoonGeocentricJ2000(T);
+}
+
+bool ComputeFromElsewhere(BodyState& body, HeliocentricPath path, int planet, bool isObserver,
+                          int physicalPlanet, int physicalSatellite,
+                          const InstantContext& context) {
+    const double T = context.centuriesTT;
+    const auto observer = ObserverHeliocentric(gObserverBody, T);
+    if (!observer) return false;
+    body.context = &context;
+    Vector3 P = path(planet, T);
+    body.lightTimeCenturiesTT = T;
+    if (isObserver) {
+        // Standing on the body: only its heliocentric place means anything.
+        body.heliocentric = astro::SphericalFromRectangular(P);
+        body.geocentric = {};
+        body.rightAscension = body.declination = 0.0;
+        body.equatorialVector = {};
+        return true;
+    }
+    Vector3 G = P - *observer;
+    if (Settings().ApplyLightTime) {
+        body.lightTimeCenturiesTT = T - LightTimeCenturies(astro::Length(G));
+        P = path(planet, body.lightTimeCenturiesTT);
+        G = P - *observer;
+    }
+    body.heliocentric = astro::SphericalFromRectangular(P);
+    body.geocentric = astro::SphericalFromRectangular(G);
+    body.equatorialVector = astro::RotateAboutX(P, ObliquityJ2000());
+    const Vector3 E = astro::RotateAboutX(G, ObliquityJ2000());
+    FinishApparentPlace(body, E);
+    AddPhysicalData(body, physicalPlanet, physicalSatellite, E, astro::Length(*observer), context);
+    return true;
+}
+
+}  // namespace
+
+// --- Shared helpers ------------------------------------------------------
+
+Vector3 PlanetHeliocentricRect(PlanetIndex planet, double centuriesTT) {
+    if (planet == PlanetIndex::Earth) return EarthHeliocentricRect(centuriesTT);
+    return astro::RectangularFromSpherical(PlanetHeliocentric(planet, centuriesTT));
+}
+
+SphericalTriple SunGeocentric(double centuriesTT) {
+    return astro::OppositeDirection(PlanetHeliocentric(PlanetIndex::Earth, centuriesTT));
+}
+
+Vector3 PlanetVelocityOverC(PlanetIndex planet, double centuriesTT) {
+    return VelocityOverC(PlanetHeliocentricRect(planet, centuriesTT),
+                         PlanetHeliocentricRect(planet, centuriesTT + kOneSecondInCenturies));
+}
+
+double LightTimeCenturies(double distanceAu) {
+    return distanceAu * kLightTimeCenturiesPerAu;
+}
+
+Vector3 ApplyObserverMotion(const InstantContext& context, const Vector3& equatorial,
+                            PlaceOrigin origin) {
+    const double distance = astro::Length(equatorial);
+    Vector3 E = equatorial;
+    // Towards the apex: the velocity over c, scaled to the body's distance,
+    // is added.
+    if (Settings().ApplyAnnualAberration && origin == PlaceOrigin::Heliocentric) {
+        E += distance * context.earthVelocity;
+    }
+    // The diurnal vector is minus the site's velocity over c; scaled to the
+    // distance like the annual term, so that the Moon is shifted by the same
+    // angle as a star.
+    if (Settings().ApplyDiurnalAberration) E -= distance * context.diurnalVector;
+    if (Settings().ApplyTopocentric) E -= context.observerPosition;
+    return E;
+}
+
+bool SetObserverLocator(ObjectKind kind, ObserverLocator locator) {
+    const auto slot = static_cast<size_t>(kind);
+    const bool placeable = kind == ObjectKind::MinorBody || (kind >= ObjectKind::MarsSatellite &&
+                                                             kind <= ObjectKind::PlutoSatellite);
+    if (!placeable || slot >= gObserverLocators.size()) return false;
+    gObserverLocators[slot] = locator;
+    return true;
+}
+
+std::optional<Vector3> ObserverHeliocentric(const ObserverBody& observer, double centuriesTT) {
+    switch (observer.kind) {
+        case ObjectKind::Sun:
+            return Vector3{};
+        case ObjectKind::Planet:
+            if (observer.index < 0 || observer.index >= kPlanetCount) return std::nullopt;
+            return PlanetHeliocentricRect(static_cast<PlanetIndex>(observer.index), centuriesTT);
+        case ObjectKind::Moon:
+            return MoonPath(0, centuriesTT);
+        default:
+            break;
+    }
+    const auto slot = static_cast<size_t>(observer.kind);
+    if (slot < gObserverLocators.size() && gObserverLocators[slot]) {
+        return gObserverLocators[slot](observer.index, centuriesTT);
+    }
+    return std::nullopt;
+}
+
+// --- The pipelines ---------------------------------------------------------
+
+bool ComputeSun(BodyState& sun, InstantContext& context) {
+    const double T = context.centuriesTT;
+    if (!IsOnEarth(gObserverBody)) {
+        const auto observer = ObserverHeliocentric(gObserverBody, T);
+        if (!observer) return false;
+        context.sunJ2000 = context.sunOfDate = -*observer;
+        context.earthVelocity = {};
+        return ComputeFromElsewhere(sun, SunPath, 0, ObserverIs(ObjectKind::Sun), kSunPlanet,
+                                    kNoSatellite, context);
+    }
+
+    const Vector3 earth = EarthHeliocentricRect(T);
+    context.sunJ2000 = -earth;
+    context.sunOfDate = Settings().ApplyPrecession ? context.eclipticFromJ2000 * context.sunJ2000
+                                                   : context.sunJ2000;
+    if (Settings().ApplyAnnualAberration)
+        context.earthVelocity = EarthVelocityOfDate(context, earth);
+
+    sun.context = &context;
+    // In the Sun's own frame light time moves nothing; the Earth's motion
+    // during it is the annual aberration below. The Sun is seen as it was
+    // when the light left it, which matters for its rotation only.
+    sun.lightTimeCenturiesTT =
+        Settings().ApplyLightTime ? T - LightTimeCenturies(astro::Length(context.sunOfDate)) : T;
+    Vector3 G = context.sunOfDate;
+    if (Settings().ApplyNutation) G = astro::RotateAboutZ(G, context.nutationLongitude);
+    sun.geocentric = sun.heliocentric = astro::SphericalFromRectangular(G);
+    const Vector3 E = ApplyObserverMotion(context, astro::RotateAboutX(G, context.trueObliquity),
+                                          PlaceOrigin::Heliocentric);
+    sun.equatorialVector = E;
+    FinishApparentPlace(sun, E);
+    AddPhysicalData(sun, kSunPlanet, kNoSatellite, E, sun.geocentric.r, context);
+    return true;
+}
+
+bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& context) {
+    const int planet = Index(index);
+    if (!IsOnEarth(gObserverBody) || index == PlanetIndex::Earth) {
+        return ComputeFromElsewhere(body, PlanetPath, planet,
+                                    ObserverIs(ObjectKind::Planet, planet), planet, kNoSatellite,
+                                    context);
+    }
+
+    const double T = context.centuriesTT;
+    const Vector3& S = context.sunOfDate;
+    const auto heliocentricAt = [&](double centuries) {
+        const Vector3 P = PlanetHeliocentricRect(index, centuries);
+        return Settings().ApplyPrecession ? context.eclipticFromJ2000 * P : P;
+    };
+    body.context = &context;
+    body.lightTimeCenturiesTT = T;
+    Vector3 P = heliocentricAt(T);
+    Vector3 G = P + S;
+    if (Settings().ApplyLightTime) {
+        // One step: where the planet was when the light left it, seen from
+        // where the Earth is now.
+        body.lightTimeCenturiesTT = T - LightTimeCenturies(astro::Length(G));
+        P = heliocentricAt(body.lightTimeCenturiesTT);
+        G = P + S;
+    }
+    body.heliocentric = astro::SphericalFromRectangular(P);
+    if (Settings().ApplyNutation) {
+        G = astro::RotateAboutZ(G, context.nutationLongitude);
+        P = astro::RotateAboutZ(P, context.nutationLongitude);
+    }
+    body.geocentric = astro::SphericalFromRectangular(G);
+    body.equatorialVector = astro::RotateAboutX(P, context.trueObliquity);
+    const Vector3 E = ApplyObserverMotion(context, astro::RotateAboutX(G, context.trueObliquity),
+                                          PlaceOrigin::Heliocentric);
+    FinishApparentPlace(body, E);
+    AddPhysicalData(body, planet, kNoSatellite, E, astro::Length(S), context);
+    return true;
+}
+
+bool ComputeMoon(BodyState& moon, const InstantContext& context) {
+    if (!IsOnEarth(gObserverBody)) {
+        return ComputeFromElsewhere(moon, MoonPath, 0, ObserverIs(ObjectKind::Moon),
+                                    Index(PlanetIndex::Earth), 0, context);
+    }
+
+    const double T = context.centuriesTT;
+    moon.context = &context;
+    moon.lightTimeCenturiesTT = T;
+    SphericalTriple M = MoonGeocentric(T);
+    if (Settings().ApplyLightTime) {
+        moon.lightTimeCenturiesTT = T - LightTimeCenturies(M.r);
+        M = MoonGeocentric(moon.lightTimeCenturiesTT);
+    }
+    // The theory is of date; without precession everything stays on J2000.
+    Vector3 G = astro::RectangularFromSpherical(M);
+    if (!Settings().ApplyPrecession) G = context.eclipticToJ2000 * G;
+    Vector3 S = context.sunOfDate;
+    Vector3 H = G - S;
+    if (Settings().ApplyNutation) {
+        G = astro::RotateAboutZ(G, context.nutationLongitude);
+        H = astro::RotateAboutZ(H, context.nutationLongitude);
+        S = astro::RotateAboutZ(S, context.nutationLongitude);
+    }
+    moon.geocentric = astro::SphericalFromRectangular(G);
+    moon.heliocentric = astro::SphericalFromRectangular(H);
+    moon.equatorialVector = astro::RotateAboutX(H, context.trueObliquity);
+    const Vector3 E = ApplyObserverMotion(context, astro::RotateAboutX(G, context.trueObliquity),
+                                          PlaceOrigin::Geocentric);
+    FinishApparentPlace(moon, E);
+
+    // The phase argument: the Moon's longitude from the Sun's.
+    const SphericalTriple sun = astro::SphericalFromRectangular(S);
+    moon.phaseArgument = astro::NormalizeAngle(moon.geocentric.longitude - sun.longitude);
+    moon.elongation = std::acos(std::cos(moon.geocentric.longitude - sun.longitude) *
+                                std::cos(moon.geocentric.latitude - sun.latitude));
+    AddPhysicalData(moon, Index(PlanetIndex::Earth), 0, E, sun.r, context);
+    return true;
+}
+
+bool ComputeEarthShadow(BodyState& shadow, const BodyState& moon, const InstantContext& context) {
+    if (!IsOnEarth(gObserverBody)) return false;
+    // Opposite the geometric Sun (the shadow moves with the Earth, like the
+    // Moon), at the Moon's geocentric distance.
+    Vector3 S = context.sunOfDate;
+    if (Settings().ApplyNutation) S = astro::RotateAboutZ(S, context.nutationLongitude);
+    SphericalTriple centre = astro::OppositeDirection(astro::SphericalFromRectangular(S));
+    const double moonDistance = moon.geocentric.r;
+    centre.r = moonDistance;
+
+    shadow = BodyState{};
+    shadow.context = &context;
+    shadow.lightTimeCenturiesTT = moon.lightTimeCenturiesTT;
+    shadow.geocentric = centre;
+    const Vector3 E = ApplyObserverMotion(
+        context,
+        astro::RotateAboutX(astro::RectangularFromSpherical(centre), context.trueObliquity),
+        PlaceOrigin::Geocentric);
+    FinishApparentPlace(shadow, E);
+
+    // The shadow cones at the Moon's distance from the Earth's centre (the
+    // Sun's distance taken as 1 AU), seen from the observer's distance.
+    constexpr double kSunRadiusKm = 696000.0;
+    const double earthRadius = astro::kEarthEquatorialRadiusKm;
+    const double umbra = earthRadius - moonDistance * (kSunRadiusKm - earthRadius);
+    const double penumbra = earthRadius + moonDistance * (kSunRadiusKm + earthRadius);
+    const double seenFrom = astro::Length(E) * astro::kAstronomicalUnitKm;
+    const auto diameter = [seenFrom](double radius) {
+        return 2.0 * std::asin(std::clamp(radius / seenFrom, -1.0, 1.0));
+    };
+    shadow.umbraDiameter = diameter(umbra);
+    shadow.penumbraDiameter = diameter(penumbra);
+    return true;
+}
+
+void FillHorizontal(BodyState& body, const InstantContext& context) {
+    const astro::HorizontalAngles h =
+        astro::BodyToHorizontal(context, body.rightAscension, body.declination);
+    body.altitude = h.altitude;
+    body.azimuth = h.azimuth;
+}
+
+}  // namespace vantor::solar
