@@ -12,7 +12,8 @@ namespace {
 
 using astro::kDegreesToRadians;
 
-// Indexed by planet + 1: the Sun, then Mercury to Pluto.
+// Indexed by planet + 1: the Sun, then Mercury to Pluto. Saturn's
+// flattening is that of the IAU radii (60268 and 54364 km).
 constexpr std::array<BodyFigure, 10> kPlanetFigures{{
     {696000.0, 0.0},
     {2439.7, 0.0},
@@ -20,7 +21,7 @@ constexpr std::array<BodyFigure, 10> kPlanetFigures{{
     {6378.14, 0.00335281},
     {3397.0, 0.0051865},
     {71492.0, 0.0648088},
-    {60268.0, 0.1076209},
+    {60268.0, 0.0979624},  // polar radius 54364 km
     {25559.0, 0.03},
     {24764.0, 0.0259},
     {1137.0, 0.0},
