@@ -6,6 +6,7 @@
 #include "astro/angles.h"
 #include "astro/precession.h"
 #include "astro/settings.h"
+#include "solar/physical.h"
 #include "solar/series_evaluation.h"
 #include "solar/state.h"
 
@@ -60,17 +61,50 @@ void FinishApparentPlace(BodyState& body, const Vector3& apparent) {
     body.declination = s.latitude;
 }
 
-// The physical ephemeris of a body whose place is in `body`: size, phase,
-// brightness and orientation at the instant the light left it. The
-// physical-ephemeris functions (solar/physical.h) are called from here and
-// only from here; until they exist the record keeps these fields at zero.
-void AddPhysicalData(BodyState& body, int planet, int satellite, const Vector3& apparent,
-                     double sunDistance, const InstantContext& context) {
-    (void)body, (void)planet, (void)satellite, (void)apparent, (void)sunDistance, (void)context;
+// The body seen from the observer without aberration: the observer-centred
+// place that sizes, magnitudes and the sub-observer point belong to.
+Vector3 GeometricFromObserver(const InstantContext& context, const Vector3& geocentric) {
+    return Settings().ApplyTopocentric ? geocentric - context.observerPosition : geocentric;
 }
 
-constexpr int kSunPlanet = -1;
-constexpr int kNoSatellite = -1;
+// The physical ephemeris of a body whose place is in `body`: size, phase,
+// brightness and orientation at the instant the light left it (solar/
+// physical.h). `apparent` is the corrected place, `geometric` the same
+// without aberration, `heliocentric` the body seen from the Sun, all in the
+// frame that frameFromJ2000 leads to.
+void AddPhysicalData(BodyState& body, BodyId id, const Vector3& apparent, const Vector3& geometric,
+                     const Vector3& heliocentric, const astro::RotationMatrix& frameFromJ2000,
+                     const InstantContext& context) {
+    BodyGeometry g;
+    g.centuriesTT = body.lightTimeCenturiesTT;
+    g.apparent = apparent;
+    g.geometric = geometric;
+    g.heliocentric = heliocentric;
+    g.frameFromJ2000 = frameFromJ2000;
+    const std::optional<PhysicalEphemeris> e =
+        ComputePhysicalEphemeris(id, g, context, gOrientationFrame);
+    if (!e) return;
+    body.equatorialRadius = e->figure.equatorialRadiusKm;
+    body.polarRadius = e->figure.PolarRadiusKm();
+    body.equatorialDiameter = e->diameters.equatorial;
+    body.polarDiameter = e->diameters.polar;
+    if (e->hasPhase) {
+        body.elongation = e->phase.elongation;
+        body.phaseAngle = e->phase.phaseAngle;
+        body.illuminatedFraction = e->phase.illuminatedFraction;
+    }
+    if (e->hasMagnitude) body.magnitude = e->magnitude;
+    body.brightLimbAngle = e->orientation.brightLimb;
+    body.chartBrightLimbAngle = e->orientation.chartBrightLimb;
+    if (e->hasRotation) {
+        body.poleAngle = e->orientation.axis;
+        body.chartPoleAngle = e->orientation.chartAxis;
+        body.centralMeridian = e->subObserver.longitude;
+        body.subObserverLatitude = e->subObserver.planetocentricLatitude;
+        body.subSolarLatitude = e->subSolar.planetocentricLatitude;
+        body.subSolarLongitude = e->subSolar.longitude;
+    }
+}
 
 // --- Views from another body -------------------------------------------
 
@@ -94,8 +128,7 @@ Vector3 MoonPath(int, double T) {
 }
 
 bool ComputeFromElsewhere(BodyState& body, HeliocentricPath path, int planet, bool isObserver,
-                          int physicalPlanet, int physicalSatellite,
-                          const InstantContext& context) {
+                          BodyId id, const InstantContext& context) {
     const double T = context.centuriesTT;
     const auto observer = ObserverHeliocentric(gObserverBody, T);
     if (!observer) return false;
@@ -121,7 +154,8 @@ bool ComputeFromElsewhere(BodyState& body, HeliocentricPath path, int planet, bo
     body.equatorialVector = astro::RotateAboutX(P, ObliquityJ2000());
     const Vector3 E = astro::RotateAboutX(G, ObliquityJ2000());
     FinishApparentPlace(body, E);
-    AddPhysicalData(body, physicalPlanet, physicalSatellite, E, astro::Length(*observer), context);
+    // Places from elsewhere stay on the J2000 equator.
+    AddPhysicalData(body, id, E, E, body.equatorialVector, astro::RotationMatrix{}, context);
     return true;
 }
 
@@ -201,8 +235,7 @@ bool ComputeSun(BodyState& sun, InstantContext& context) {
         if (!observer) return false;
         context.sunJ2000 = context.sunOfDate = -*observer;
         context.earthVelocity = {};
-        return ComputeFromElsewhere(sun, SunPath, 0, ObserverIs(ObjectKind::Sun), kSunPlanet,
-                                    kNoSatellite, context);
+        return ComputeFromElsewhere(sun, SunPath, 0, ObserverIs(ObjectKind::Sun), kSun, context);
     }
 
     const Vector3 earth = EarthHeliocentricRect(T);
@@ -221,11 +254,12 @@ bool ComputeSun(BodyState& sun, InstantContext& context) {
     Vector3 G = context.sunOfDate;
     if (Settings().ApplyNutation) G = astro::RotateAboutZ(G, context.nutationLongitude);
     sun.geocentric = sun.heliocentric = astro::SphericalFromRectangular(G);
-    const Vector3 E = ApplyObserverMotion(context, astro::RotateAboutX(G, context.trueObliquity),
-                                          PlaceOrigin::Heliocentric);
+    const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
+    const Vector3 E = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
     sun.equatorialVector = E;
     FinishApparentPlace(sun, E);
-    AddPhysicalData(sun, kSunPlanet, kNoSatellite, E, sun.geocentric.r, context);
+    AddPhysicalData(sun, kSun, E, GeometricFromObserver(context, equatorial), Vector3{},
+                    ApparentFrameFromJ2000(context), context);
     return true;
 }
 
@@ -233,7 +267,7 @@ bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& con
     const int planet = Index(index);
     if (!IsOnEarth(gObserverBody) || index == PlanetIndex::Earth) {
         return ComputeFromElsewhere(body, PlanetPath, planet,
-                                    ObserverIs(ObjectKind::Planet, planet), planet, kNoSatellite,
+                                    ObserverIs(ObjectKind::Planet, planet), PlanetBody(planet),
                                     context);
     }
 
@@ -261,17 +295,18 @@ bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& con
     }
     body.geocentric = astro::SphericalFromRectangular(G);
     body.equatorialVector = astro::RotateAboutX(P, context.trueObliquity);
-    const Vector3 E = ApplyObserverMotion(context, astro::RotateAboutX(G, context.trueObliquity),
-                                          PlaceOrigin::Heliocentric);
+    const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
+    const Vector3 E = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
     FinishApparentPlace(body, E);
-    AddPhysicalData(body, planet, kNoSatellite, E, astro::Length(S), context);
+    AddPhysicalData(body, PlanetBody(planet), E, GeometricFromObserver(context, equatorial),
+                    body.equatorialVector, ApparentFrameFromJ2000(context), context);
     return true;
 }
 
 bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     if (!IsOnEarth(gObserverBody)) {
-        return ComputeFromElsewhere(moon, MoonPath, 0, ObserverIs(ObjectKind::Moon),
-                                    Index(PlanetIndex::Earth), 0, context);
+        return ComputeFromElsewhere(moon, MoonPath, 0, ObserverIs(ObjectKind::Moon), kMoon,
+                                    context);
     }
 
     const double T = context.centuriesTT;
@@ -295,16 +330,21 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     moon.geocentric = astro::SphericalFromRectangular(G);
     moon.heliocentric = astro::SphericalFromRectangular(H);
     moon.equatorialVector = astro::RotateAboutX(H, context.trueObliquity);
-    const Vector3 E = ApplyObserverMotion(context, astro::RotateAboutX(G, context.trueObliquity),
-                                          PlaceOrigin::Geocentric);
+    const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
+    const Vector3 E = ApplyObserverMotion(context, equatorial, PlaceOrigin::Geocentric);
     FinishApparentPlace(moon, E);
 
     // The phase argument: the Moon's longitude from the Sun's.
     const SphericalTriple sun = astro::SphericalFromRectangular(S);
     moon.phaseArgument = astro::NormalizeAngle(moon.geocentric.longitude - sun.longitude);
-    moon.elongation = std::acos(std::cos(moon.geocentric.longitude - sun.longitude) *
-                                std::cos(moon.geocentric.latitude - sun.latitude));
-    AddPhysicalData(moon, Index(PlanetIndex::Earth), 0, E, sun.r, context);
+    // Elongation, phase angle, fraction and magnitude: the true ones, from
+    // the Sun-Moon-observer triangle. The Moon moves with the Earth, so in the
+    // Earth's frame it lights the Moon from where the Sun appears, aberration
+    // included (20″, which is 0.006° of phase angle).
+    const Vector3 sunAberration = astro::Length(S) * context.earthVelocity;
+    AddPhysicalData(moon, kMoon, E, GeometricFromObserver(context, equatorial),
+                    moon.equatorialVector - sunAberration, ApparentFrameFromJ2000(context),
+                    context);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "astro/vector.h"
 #include "shell/data_error.h"
 #include "solar/body_state.h"
+#include "solar/physical.h"
 #include "solar/series_format.h"
 
 namespace vantor::solar {
@@ -26,6 +27,10 @@ inline LoadedSeries gSeries;
 // The body the observer stands on; normally the Earth. Positions for any
 // other body are purely geometric (light time only), see solar/positions.h.
 inline constinit ObserverBody gObserverBody{ObjectKind::Planet, Index(PlanetIndex::Earth)};
+
+// The chart frame in which the pipelines also give the position angles of
+// a body's axis and bright limb (chartPoleAngle, chartBrightLimbAngle).
+inline constinit ChartFrame gOrientationFrame = ChartFrame::Equatorial;
 
 // Locators of observer bodies whose modules sit above this one (minor
 // bodies) or come later (satellites), indexed by ObjectKind; see

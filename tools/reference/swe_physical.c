@@ -11,7 +11,11 @@
  *   - G: the body seen from the Earth's centre, light-time corrected, without
  *     aberration or deflection, J2000 equatorial, AU;
  *   - H: the body seen from the Sun at the instant the light left it, J2000
- *     equatorial, AU.
+ *     equatorial, AU;
+ *   - the true geocentric distance at the instant (AU). swe_pheno's diameter
+ *     belongs to the length of G, which for the Moon includes the Earth's
+ *     motion during the light time (some 38 km); almanacs take the true
+ *     distance.
  */
 #include <math.h>
 #include <stdio.h>
@@ -57,9 +61,10 @@ int main(void) {
                            SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_ICRS;
     for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
         const struct Case* c = &kCases[i];
-        double attr[20] = {0}, g[6] = {0}, h[6] = {0};
+        double attr[20] = {0}, g[6] = {0}, h[6] = {0}, t[6] = {0};
         swe_pheno(c->jdTT, c->body, SEFLG_MOSEPH, attr, error);
         swe_calc(c->jdTT, c->body, geocentric, g, error);
+        swe_calc(c->jdTT, c->body, geocentric | SEFLG_TRUEPOS, t, error);
         const double delta = sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
         const double lightTimeDays = delta * 149597870.7 / 299792.458 / 86400.0;
         if (c->body != SE_SUN) {
@@ -71,6 +76,7 @@ int main(void) {
                attr[0], attr[1], attr[2], attr[3] * 3600.0, attr[4]);
         Print3("G", g);
         Print3("H", h);
+        printf("  true distance %.9f\n", sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]));
     }
     swe_close();
     return 0;
