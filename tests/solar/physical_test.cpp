@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,11 @@ struct SwissCase {
     double swissRadiusKm;
     double magnitude;
 };
+
+// Test names and failure messages show the case's label.
+void PrintTo(const SwissCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 // The geometry a pipeline would hand over, carried into the frame of date.
 BodyGeometry GeometryOf(const SwissCase& c, const astro::InstantContext& context) {
@@ -662,6 +668,10 @@ const OrientationCase kMeeusOrientation[] = {
     {"Meeus 42.a Mars", 12.44, -2.76, 347.64, NAN, NAN, 279.91 - 180.0, 0.05},
     {"Meeus 43.a Jupiter", -2.48, -2.20, 24.80, NAN, NAN, NAN, 0.1},
 };
+
+void PrintTo(const OrientationCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class MeeusOrientation : public ::testing::TestWithParam<OrientationCase> {};
 
