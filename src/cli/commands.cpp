@@ -7,11 +7,13 @@ namespace vantor::cli {
 // Declared next to each command's implementation.
 extern const Command kMessageCommand;
 extern const Command kTimeCommand;
+extern const Command kPositionCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
         kMessageCommand,
         kTimeCommand,
+        kPositionCommand,
     };
     return commands;
 }

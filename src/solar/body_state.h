@@ -59,6 +59,9 @@ struct BodyState {
     // The apparent place after every correction that is switched on.
     double rightAscension = 0.0;  // [0, 2π)
     double declination = 0.0;
+    // The distance from the observer: from the site when the topocentric
+    // correction is on, else from the observer body's centre.
+    double distance = 0.0;
     // Horizontal coordinates for the context's site (FillHorizontal);
     // azimuth from the south through the west.
     double altitude = 0.0;

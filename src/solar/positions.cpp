@@ -55,10 +55,15 @@ Vector3 EarthVelocityOfDate(const InstantContext& context, const Vector3& earthJ
     return EclipticToEquatorOfDate(context, v);
 }
 
-void FinishApparentPlace(BodyState& body, const Vector3& apparent) {
+void FinishApparentPlace(BodyState& body, const Vector3& apparent, double distance) {
     const SphericalTriple s = astro::SphericalFromRectangular(apparent);
     body.rightAscension = s.longitude;
     body.declination = s.latitude;
+    body.distance = distance;
+}
+
+void FinishApparentPlace(BodyState& body, const ObservedPlace& place) {
+    FinishApparentPlace(body, place.apparent, place.distance);
 }
 
 // The body seen from the observer without aberration: the observer-centred
@@ -139,7 +144,7 @@ bool ComputeFromElsewhere(BodyState& body, HeliocentricPath path, int planet, bo
         // Standing on the body: only its heliocentric place means anything.
         body.heliocentric = astro::SphericalFromRectangular(P);
         body.geocentric = {};
-        body.rightAscension = body.declination = 0.0;
+        body.rightAscension = body.declination = body.distance = 0.0;
         body.equatorialVector = {};
         return true;
     }
@@ -153,7 +158,7 @@ bool ComputeFromElsewhere(BodyState& body, HeliocentricPath path, int planet, bo
     body.geocentric = astro::SphericalFromRectangular(G);
     body.equatorialVector = astro::RotateAboutX(P, ObliquityJ2000());
     const Vector3 E = astro::RotateAboutX(G, ObliquityJ2000());
-    FinishApparentPlace(body, E);
+    FinishApparentPlace(body, E, body.geocentric.r);
     // Places from elsewhere stay on the J2000 equator.
     AddPhysicalData(body, id, E, E, body.equatorialVector, astro::RotationMatrix{}, context);
     return true;
@@ -181,8 +186,8 @@ double LightTimeCenturies(double distanceAu) {
     return distanceAu * kLightTimeCenturiesPerAu;
 }
 
-Vector3 ApplyObserverMotion(const InstantContext& context, const Vector3& equatorial,
-                            PlaceOrigin origin) {
+ObservedPlace ApplyObserverMotion(const InstantContext& context, const Vector3& equatorial,
+                                  PlaceOrigin origin) {
     const double distance = astro::Length(equatorial);
     Vector3 E = equatorial;
     // Towards the apex: the velocity over c, scaled to the body's distance,
@@ -194,8 +199,12 @@ Vector3 ApplyObserverMotion(const InstantContext& context, const Vector3& equato
     // distance like the annual term, so that the Moon is shifted by the same
     // angle as a star.
     if (Settings().ApplyDiurnalAberration) E -= distance * context.diurnalVector;
-    if (Settings().ApplyTopocentric) E -= context.observerPosition;
-    return E;
+    Vector3 fromObserver = equatorial;
+    if (Settings().ApplyTopocentric) {
+        E -= context.observerPosition;
+        fromObserver -= context.observerPosition;
+    }
+    return {E, astro::Length(fromObserver)};
 }
 
 bool SetObserverLocator(ObjectKind kind, ObserverLocator locator) {
@@ -255,11 +264,11 @@ bool ComputeSun(BodyState& sun, InstantContext& context) {
     if (Settings().ApplyNutation) G = astro::RotateAboutZ(G, context.nutationLongitude);
     sun.geocentric = sun.heliocentric = astro::SphericalFromRectangular(G);
     const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
-    const Vector3 E = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
-    sun.equatorialVector = E;
-    FinishApparentPlace(sun, E);
-    AddPhysicalData(sun, kSun, E, GeometricFromObserver(context, equatorial), Vector3{},
-                    ApparentFrameFromJ2000(context), context);
+    const ObservedPlace place = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
+    sun.equatorialVector = place.apparent;
+    FinishApparentPlace(sun, place);
+    AddPhysicalData(sun, kSun, place.apparent, GeometricFromObserver(context, equatorial),
+                    Vector3{}, ApparentFrameFromJ2000(context), context);
     return true;
 }
 
@@ -296,10 +305,11 @@ bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& con
     body.geocentric = astro::SphericalFromRectangular(G);
     body.equatorialVector = astro::RotateAboutX(P, context.trueObliquity);
     const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
-    const Vector3 E = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
-    FinishApparentPlace(body, E);
-    AddPhysicalData(body, PlanetBody(planet), E, GeometricFromObserver(context, equatorial),
-                    body.equatorialVector, ApparentFrameFromJ2000(context), context);
+    const ObservedPlace place = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
+    FinishApparentPlace(body, place);
+    AddPhysicalData(body, PlanetBody(planet), place.apparent,
+                    GeometricFromObserver(context, equatorial), body.equatorialVector,
+                    ApparentFrameFromJ2000(context), context);
     return true;
 }
 
@@ -331,8 +341,8 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     moon.heliocentric = astro::SphericalFromRectangular(H);
     moon.equatorialVector = astro::RotateAboutX(H, context.trueObliquity);
     const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
-    const Vector3 E = ApplyObserverMotion(context, equatorial, PlaceOrigin::Geocentric);
-    FinishApparentPlace(moon, E);
+    const ObservedPlace place = ApplyObserverMotion(context, equatorial, PlaceOrigin::Geocentric);
+    FinishApparentPlace(moon, place);
 
     // The phase argument: the Moon's longitude from the Sun's.
     const SphericalTriple sun = astro::SphericalFromRectangular(S);
@@ -342,7 +352,7 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     // Earth's frame it lights the Moon from where the Sun appears, aberration
     // included (20″, which is 0.006° of phase angle).
     const Vector3 sunAberration = astro::Length(S) * context.earthVelocity;
-    AddPhysicalData(moon, kMoon, E, GeometricFromObserver(context, equatorial),
+    AddPhysicalData(moon, kMoon, place.apparent, GeometricFromObserver(context, equatorial),
                     moon.equatorialVector - sunAberration, ApparentFrameFromJ2000(context),
                     context);
     return true;
@@ -362,11 +372,11 @@ bool ComputeEarthShadow(BodyState& shadow, const BodyState& moon, const InstantC
     shadow.context = &context;
     shadow.lightTimeCenturiesTT = moon.lightTimeCenturiesTT;
     shadow.geocentric = centre;
-    const Vector3 E = ApplyObserverMotion(
+    const ObservedPlace place = ApplyObserverMotion(
         context,
         astro::RotateAboutX(astro::RectangularFromSpherical(centre), context.trueObliquity),
         PlaceOrigin::Geocentric);
-    FinishApparentPlace(shadow, E);
+    FinishApparentPlace(shadow, place);
 
     // The shadow cones at the Moon's distance from the Earth's centre (the
     // Sun's distance taken as 1 AU), seen from the observer's distance.
@@ -374,7 +384,7 @@ bool ComputeEarthShadow(BodyState& shadow, const BodyState& moon, const InstantC
     const double earthRadius = astro::kEarthEquatorialRadiusKm;
     const double umbra = earthRadius - moonDistance * (kSunRadiusKm - earthRadius);
     const double penumbra = earthRadius + moonDistance * (kSunRadiusKm + earthRadius);
-    const double seenFrom = astro::Length(E) * astro::kAstronomicalUnitKm;
+    const double seenFrom = place.distance * astro::kAstronomicalUnitKm;
     const auto diameter = [seenFrom](double radius) {
         return 2.0 * std::asin(std::clamp(radius / seenFrom, -1.0, 1.0));
     };

@@ -59,9 +59,14 @@ double LightTimeCenturies(double distanceAu);
 // Turns a geocentric equatorial vector of date (AU) into the apparent one
 // for the context's observer on the Earth: annual aberration for places of
 // heliocentric origin, then diurnal aberration and the topocentric shift,
-// each as set.
-astro::Vector3 ApplyObserverMotion(const astro::InstantContext& context,
-                                   const astro::Vector3& equatorial, PlaceOrigin origin);
+// each as set. The distance is the observer's (topocentric when set),
+// untouched by aberration, which only turns the direction.
+struct ObservedPlace {
+    astro::Vector3 apparent;
+    double distance = 0.0;
+};
+ObservedPlace ApplyObserverMotion(const astro::InstantContext& context,
+                                  const astro::Vector3& equatorial, PlaceOrigin origin);
 
 // The pipelines. Each fills its record for the context (which must come
 // from solar::BuildInstantContext, solar/instant_context.h) under the

@@ -1,0 +1,320 @@
+// vantor-cli position: the apparent place of the Sun, the Moon or a planet
+// for an instant and a site on the Earth (or seen from another body), with
+// the corrections the user chooses.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "astro/angles.h"
+#include "astro/frames.h"
+#include "astro/observer.h"
+#include "astro/settings.h"
+#include "cli/commands.h"
+#include "cli/instant_options.h"
+#include "shell/data_error.h"
+#include "solar/instant_context.h"
+#include "solar/positions.h"
+#include "solar/state.h"
+
+namespace vantor::cli {
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {"utc", true, "YYYY-MM-DDTHH:MM:SS  instant in UT (default: now)"},
+    {"tt", true, "YYYY-MM-DDTHH:MM:SS  instant in Terrestrial Time"},
+    {"lat", true, "DEG  geodetic latitude, north positive (default 51.4769, Greenwich)"},
+    {"lon", true, "DEG  east longitude (default -0.0005, Greenwich)"},
+    {"height", true, "M  height above sea level (default 46)"},
+    {"corrections", true,
+     "LIST  comma list of topocentric, refraction, extinction, precession, nutation, "
+     "propermotion, lighttime, annual, diurnal; all (every one but extinction, the default) "
+     "or none"},
+    {"observer", true, "BODY  the body the observer stands on (default earth)"},
+    {"json", false, "machine-readable output"},
+};
+
+// The Royal Observatory, Greenwich, on an average day.
+constexpr double kDefaultLatitude = 51.4769;
+constexpr double kDefaultLongitude = -0.0005;
+constexpr int kDefaultHeight = 46;
+constexpr double kDefaultTemperature = 10.0;
+constexpr double kDefaultPressure = 1010.0;
+
+struct SolarBody {
+    std::string_view name;  // as shown
+    solar::ObjectRef ref;
+};
+
+constexpr SolarBody kSolarBodies[] = {
+    {"Sun", {solar::ObjectKind::Sun, 0}},        {"Moon", {solar::ObjectKind::Moon, 0}},
+    {"Mercury", {solar::ObjectKind::Planet, 0}}, {"Venus", {solar::ObjectKind::Planet, 1}},
+    {"Earth", {solar::ObjectKind::Planet, 2}},   {"Mars", {solar::ObjectKind::Planet, 3}},
+    {"Jupiter", {solar::ObjectKind::Planet, 4}}, {"Saturn", {solar::ObjectKind::Planet, 5}},
+    {"Uranus", {solar::ObjectKind::Planet, 6}},  {"Neptune", {solar::ObjectKind::Planet, 7}},
+    {"Pluto", {solar::ObjectKind::Planet, 8}},
+};
+
+std::string Lowercase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::optional<SolarBody> SolarBodyNamed(std::string_view name) {
+    const std::string wanted = Lowercase(name);
+    for (const SolarBody& b : kSolarBodies) {
+        if (Lowercase(b.name) == wanted) return b;
+    }
+    return std::nullopt;
+}
+
+astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>& option) {
+    astro::CorrectionSettings all;  // every one but extinction
+    if (!option) return all;
+    astro::CorrectionSettings chosen;
+    chosen.ApplyTopocentric = chosen.ApplyRefraction = chosen.ApplyExtinction = false;
+    chosen.ApplyPrecession = chosen.ApplyNutation = chosen.ApplyProperMotion = false;
+    chosen.ApplyLightTime = chosen.ApplyAnnualAberration = chosen.ApplyDiurnalAberration = false;
+    const astro::CorrectionSettings none = chosen;
+
+    std::stringstream list(*option);
+    int items = 0;
+    bool sawNone = false;
+    for (std::string item; std::getline(list, item, ',');) {
+        ++items;
+        const std::string name = Lowercase(item);
+        if (name == "all") {
+            const bool extinction = chosen.ApplyExtinction;
+            chosen = all;
+            chosen.ApplyExtinction = extinction;
+        } else if (name == "none") {
+            sawNone = true;
+        } else if (name == "topocentric") {
+            chosen.ApplyTopocentric = true;
+        } else if (name == "refraction") {
+            chosen.ApplyRefraction = true;
+        } else if (name == "extinction") {
+            chosen.ApplyExtinction = true;
+        } else if (name == "precession") {
+            chosen.ApplyPrecession = true;
+        } else if (name == "nutation") {
+            chosen.ApplyNutation = true;
+        } else if (name == "propermotion") {
+            chosen.ApplyProperMotion = true;
+        } else if (name == "lighttime") {
+            chosen.ApplyLightTime = true;
+        } else if (name == "annual") {
+            chosen.ApplyAnnualAberration = true;
+        } else if (name == "diurnal") {
+            chosen.ApplyDiurnalAberration = true;
+        } else {
+            throw UsageError("--corrections: unknown correction \"" + item + "\"");
+        }
+    }
+    if (items == 0) throw UsageError("--corrections: empty list");
+    if (sawNone) {
+        if (items > 1) throw UsageError("--corrections: \"none\" cannot be combined with others");
+        return none;
+    }
+    return chosen;
+}
+
+astro::Observer SiteFromOptions(const ParsedArguments& args) {
+    astro::Observer site;
+    const double latitude = args.Number("lat", kDefaultLatitude);
+    const double longitude = args.Number("lon", kDefaultLongitude);
+    const double height = args.Number("height", kDefaultHeight);
+    if (!SetObserverLatitude(site, latitude * astro::kDegreesToRadians)) {
+        throw UsageError("--lat: latitude out of range -90..90: " + *args.Value("lat"));
+    }
+    if (longitude < -360.0 || longitude > 360.0) {
+        throw UsageError("--lon: east longitude out of range -360..360: " + *args.Value("lon"));
+    }
+    SetObserverLongitude(site, longitude * astro::kDegreesToRadians);
+    if (height != std::floor(height) || !SetObserverHeight(site, static_cast<int>(height))) {
+        throw UsageError("--height: not whole metres in -1000..100000: " + *args.Value("height"));
+    }
+    SetObserverWeather(site, kDefaultTemperature, kDefaultPressure);
+    return site;
+}
+
+std::string UtcText(const astro::CivilTime& t) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%04d-%02u-%02u %02u:%02u:%02u", t.year() < 0 ? "-" : "",
+                  std::abs(t.year()), t.month(), t.day(), t.hours(), t.minutes(), t.seconds());
+    return text;
+}
+
+std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+double Degrees(double radians) {
+    return radians * astro::kRadiansToDegrees;
+}
+
+// Everything the report shows, in display units.
+struct Report {
+    std::string object;
+    double jdUT = 0, jdTT = 0, deltaT = 0;
+    double ra = 0, dec = 0;  // radians
+    double distance = 0;
+    std::optional<double> helioDistance, helioLongitude, helioLatitude;
+    double eclipticLongitude = 0, eclipticLatitude = 0;  // radians, observer-centred
+    std::optional<double> altitude, azimuth;             // radians, azimuth from the north
+};
+
+Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro::CivilTime& clock,
+                   const astro::InstantContext& context, bool onEarth) {
+    Report r;
+    r.object = std::string(body.name);
+    r.jdUT = clock.julianDay();
+    r.jdTT = context.julianDayTT;
+    r.deltaT = clock.deltaT();
+    r.ra = s.rightAscension;
+    r.dec = s.declination;
+    r.distance = s.distance;
+    if (body.ref.kind != solar::ObjectKind::Sun) {
+        r.helioDistance = s.heliocentric.r;
+        r.helioLongitude = s.heliocentric.longitude;
+        r.helioLatitude = s.heliocentric.latitude;
+    }
+    if (onEarth) {
+        // The apparent place on the ecliptic of date, consistent with RA and Dec.
+        const astro::EclipticAngles e =
+            astro::EquatorialToEcliptic(s.declination, s.rightAscension, context.trueObliquity);
+        r.eclipticLongitude = e.longitude;
+        r.eclipticLatitude = e.latitude;
+        r.altitude = s.altitude;
+        r.azimuth = astro::DisplayAzimuth(s.azimuth, true);
+    } else {
+        r.eclipticLongitude = s.geocentric.longitude;
+        r.eclipticLatitude = s.geocentric.latitude;
+    }
+    return r;
+}
+
+void PrintJson(const Report& r) {
+    nlohmann::json out = {
+        {"object", r.object},
+        {"jd_ut", r.jdUT},
+        {"jd_tt", r.jdTT},
+        {"delta_t", r.deltaT},
+        {"ra_deg", Degrees(r.ra)},
+        {"dec_deg", Degrees(r.dec)},
+        {"ra_text", astro::FormatHours(r.ra)},
+        {"dec_text", astro::FormatDegrees(r.dec)},
+        {"distance_au", r.distance},
+        {"ecl_lon_deg", Degrees(r.eclipticLongitude)},
+        {"ecl_lat_deg", Degrees(r.eclipticLatitude)},
+    };
+    if (r.helioDistance) {
+        out["helio_distance_au"] = *r.helioDistance;
+        out["helio_lon_deg"] = Degrees(*r.helioLongitude);
+        out["helio_lat_deg"] = Degrees(*r.helioLatitude);
+    }
+    if (r.altitude) {
+        out["alt_deg"] = Degrees(*r.altitude);
+        out["az_deg"] = Degrees(*r.azimuth);
+    }
+    std::cout << out.dump(2) << '\n';
+}
+
+void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view frame) {
+    std::cout << r.object << "  " << UtcText(clock) << " UT\n"
+              << "Julian day (UT/TT)     " << Fixed(r.jdUT, 6) << " / " << Fixed(r.jdTT, 6)
+              << "  (TT - UT " << Fixed(r.deltaT, 1) << " s)\n"
+              << "Right ascension        " << astro::FormatHours(r.ra) << "  (" << frame << ")\n"
+              << "Declination            " << astro::FormatDegrees(r.dec) << '\n'
+              << "Ecliptic longitude     " << astro::FormatDegrees(r.eclipticLongitude) << '\n'
+              << "Ecliptic latitude      " << astro::FormatDegrees(r.eclipticLatitude) << '\n'
+              << "Distance               " << Fixed(r.distance, 8) << " AU\n";
+    if (r.helioDistance) {
+        std::cout << "Heliocentric longitude " << astro::FormatDegrees(*r.helioLongitude) << '\n'
+                  << "Heliocentric latitude  " << astro::FormatDegrees(*r.helioLatitude) << '\n'
+                  << "Heliocentric distance  " << Fixed(*r.helioDistance, 8) << " AU\n";
+    }
+    if (r.altitude) {
+        std::cout << "Altitude               " << astro::FormatDegrees(*r.altitude) << '\n'
+                  << "Azimuth (from north)   " << astro::FormatDegrees(*r.azimuth) << '\n';
+    }
+}
+
+bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context) {
+    switch (body.ref.kind) {
+        case solar::ObjectKind::Sun:
+            return solar::ComputeSun(state, context);
+        case solar::ObjectKind::Moon:
+            return solar::ComputeMoon(state, context);
+        default:
+            return solar::ComputePlanet(state, static_cast<solar::PlanetIndex>(body.ref.index),
+                                        context);
+    }
+}
+
+int RunPosition(const ParsedArguments& args) {
+    const auto& names = args.Positionals();
+    if (names.empty()) throw UsageError("position: name the body (sun, moon, mercury ... pluto)");
+    if (names.size() > 1)
+        throw UsageError("position: one body at a time, got \"" + names[1] + "\"");
+    const auto body = SolarBodyNamed(names[0]);
+    if (!body) throw UsageError("position: unknown body \"" + names[0] + "\"");
+
+    solar::ObserverBody observerBody = solar::kObserverOnEarth;
+    if (const auto name = args.Value("observer")) {
+        const auto on = SolarBodyNamed(*name);
+        if (!on) throw UsageError("--observer: unknown body \"" + *name + "\"");
+        observerBody = on->ref;
+    }
+    if (body->ref == observerBody) {
+        throw UsageError("position: the observer stands on " + Lowercase(body->name) +
+                         "; choose another body or --observer");
+    }
+    const bool onEarth = solar::IsOnEarth(observerBody);
+    if (!onEarth && (args.Has("lat") || args.Has("lon") || args.Has("height"))) {
+        throw UsageError(
+            "--lat, --lon and --height place a site on the Earth; not with --observer " +
+            *args.Value("observer"));
+    }
+
+    const astro::CivilTime clock = ClockFromInstantOptions(args);
+    const astro::Observer site = SiteFromOptions(args);
+    const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
+
+    if (auto error = solar::LoadSeriesFiles()) {
+        throw CommandError(error->Message(), shell::kExitStartupFailure);
+    }
+    const solar::ObserverBody savedObserver = solar::gObserverBody;
+    solar::gObserverBody = observerBody;
+    astro::InstantContext context;
+    solar::BodyState state;
+    const bool computed =
+        solar::BuildInstantContext(context, clock, site) && ComputeBody(*body, state, context);
+    solar::gObserverBody = savedObserver;
+    if (!computed) throw CommandError("the observer's body cannot be placed", 1);
+    if (onEarth) solar::FillHorizontal(state, context);
+
+    const Report report = BuildReport(*body, state, clock, context, onEarth);
+    if (args.Has("json")) {
+        PrintJson(report);
+    } else {
+        PrintPlain(report, clock, onEarth ? "of date" : "J2000");
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern const Command kPositionCommand{
+    "position", "apparent place of the Sun, the Moon or a planet (BODY)", kOptions, RunPosition};
+
+}  // namespace vantor::cli
