@@ -171,6 +171,11 @@ struct Report {
     std::optional<double> helioDistance, helioLongitude, helioLatitude;
     double eclipticLongitude = 0, eclipticLatitude = 0;  // radians, observer-centred
     std::optional<double> altitude, azimuth;             // radians, azimuth from the north
+    // Physical data: the Sun has no phase and no bright limb.
+    double magnitude = 0;
+    double equatorialDiameter = 0, polarDiameter = 0;  // radians
+    double poleAngle = 0, centralMeridian = 0;         // radians
+    std::optional<double> elongation, phaseAngle, illuminatedFraction, brightLimbAngle;
 };
 
 Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro::CivilTime& clock,
@@ -187,6 +192,17 @@ Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro
         r.helioDistance = s.heliocentric.r;
         r.helioLongitude = s.heliocentric.longitude;
         r.helioLatitude = s.heliocentric.latitude;
+    }
+    r.magnitude = s.magnitude;
+    r.equatorialDiameter = s.equatorialDiameter;
+    r.polarDiameter = s.polarDiameter;
+    r.poleAngle = s.poleAngle;
+    r.centralMeridian = s.centralMeridian;
+    if (body.ref.kind != solar::ObjectKind::Sun) {
+        r.elongation = s.elongation;
+        r.phaseAngle = s.phaseAngle;
+        r.illuminatedFraction = s.illuminatedFraction;
+        r.brightLimbAngle = s.brightLimbAngle;
     }
     if (onEarth) {
         // The apparent place on the ecliptic of date, consistent with RA and Dec.
@@ -226,6 +242,17 @@ void PrintJson(const Report& r) {
         out["alt_deg"] = Degrees(*r.altitude);
         out["az_deg"] = Degrees(*r.azimuth);
     }
+    out["magnitude"] = r.magnitude;
+    out["diameter_eq_arcsec"] = r.equatorialDiameter * astro::kRadiansToArcseconds;
+    out["diameter_pol_arcsec"] = r.polarDiameter * astro::kRadiansToArcseconds;
+    out["pole_pa_deg"] = Degrees(r.poleAngle);
+    out["central_meridian_deg"] = Degrees(r.centralMeridian);
+    if (r.elongation) {
+        out["elongation_deg"] = Degrees(*r.elongation);
+        out["phase_angle_deg"] = Degrees(*r.phaseAngle);
+        out["illuminated_fraction"] = *r.illuminatedFraction;
+        out["bright_limb_pa_deg"] = Degrees(*r.brightLimbAngle);
+    }
     std::cout << out.dump(2) << '\n';
 }
 
@@ -247,6 +274,18 @@ void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view
         std::cout << "Altitude               " << astro::FormatDegrees(*r.altitude) << '\n'
                   << "Azimuth (from north)   " << astro::FormatDegrees(*r.azimuth) << '\n';
     }
+    std::cout << "Magnitude              " << Fixed(r.magnitude, 2) << '\n'
+              << "Diameter (eq./polar)   "
+              << Fixed(r.equatorialDiameter * astro::kRadiansToArcseconds, 2) << "\" / "
+              << Fixed(r.polarDiameter * astro::kRadiansToArcseconds, 2) << "\"\n";
+    if (r.elongation) {
+        std::cout << "Elongation             " << Fixed(Degrees(*r.elongation), 3) << "°\n"
+                  << "Phase angle            " << Fixed(Degrees(*r.phaseAngle), 3) << "°\n"
+                  << "Illuminated fraction   " << Fixed(*r.illuminatedFraction, 4) << '\n'
+                  << "Bright limb (PA)       " << Fixed(Degrees(*r.brightLimbAngle), 2) << "°\n";
+    }
+    std::cout << "Pole (PA)              " << Fixed(Degrees(r.poleAngle), 2) << "°\n"
+              << "Central meridian       " << Fixed(Degrees(r.centralMeridian), 2) << "°\n";
 }
 
 bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context) {

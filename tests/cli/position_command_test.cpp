@@ -75,12 +75,32 @@ TEST_F(PositionCommand, AltitudeAndAzimuthFromTheNorthAtGreenwich) {
     EXPECT_LT(std::fabs(difference), 6378.14 / 149597870.7);
 }
 
-TEST_F(PositionCommand, TheSunHasNoHeliocentricPlace) {
+TEST_F(PositionCommand, TheSunHasNoHeliocentricPlaceAndNoPhase) {
     const auto j = Json({"sun", "--utc", "2024-03-20T03:06:00"});
-    EXPECT_FALSE(j.contains("helio_distance_au"));
-    EXPECT_FALSE(j.contains("helio_lon_deg"));
+    for (const char* key : {"helio_distance_au", "helio_lon_deg", "elongation_deg",
+                            "phase_angle_deg", "illuminated_fraction", "bright_limb_pa_deg"}) {
+        EXPECT_FALSE(j.contains(key)) << key;
+    }
+    // The Astronomical Almanac's semi-diameter at 1 AU, 959.63″ (radius
+    // 696 000 km), at the distance of the day.
+    EXPECT_NEAR(j["diameter_eq_arcsec"].get<double>(), 2 * 959.63 / j["distance_au"].get<double>(),
+                0.5);
+    EXPECT_NEAR(j["magnitude"].get<double>(), -26.8, 0.1);
     // The March equinox of 2024 fell at 03:06 UT (Astronomical Almanac).
     EXPECT_NEAR(std::remainder(j["ecl_lon_deg"].get<double>(), 360.0), 0.0, 0.01);
+}
+
+TEST_F(PositionCommand, TheMoonHasEveryPhysicalKey) {
+    // New Moon of 2024-04-08 at 18:21 UT, in total eclipse over North America.
+    const auto j = Json({"moon", "--utc", "2024-04-08T18:00:00"});
+    for (const char* key :
+         {"magnitude", "elongation_deg", "phase_angle_deg", "illuminated_fraction",
+          "diameter_eq_arcsec", "diameter_pol_arcsec", "pole_pa_deg", "bright_limb_pa_deg",
+          "central_meridian_deg", "helio_distance_au"}) {
+        EXPECT_TRUE(j.contains(key)) << key;
+    }
+    EXPECT_LT(j["illuminated_fraction"].get<double>(), 0.001);
+    EXPECT_GT(j["phase_angle_deg"].get<double>(), 178.0);
 }
 
 TEST_F(PositionCommand, SiteOptionsMoveTheMoon) {
