@@ -206,6 +206,28 @@ Angles MoonAngles(double T) {
 
 }  // namespace
 
+std::optional<BodyId> PhysicalBodyOf(ObjectRef object) {
+    switch (object.kind) {
+        case ObjectKind::Sun:
+            return kSun;
+        case ObjectKind::Moon:
+            return kMoon;
+        case ObjectKind::Planet:
+            if (object.index < 0 || object.index > 8) return std::nullopt;
+            return PlanetBody(object.index);
+        default:
+            break;
+    }
+    const int kind = static_cast<int>(object.kind);
+    const int firstSatelliteKind = static_cast<int>(ObjectKind::MarsSatellite);
+    const int lastSatelliteKind = static_cast<int>(ObjectKind::PlutoSatellite);
+    if (kind < firstSatelliteKind || kind > lastSatelliteKind) return std::nullopt;
+    // Mars (planet 3) to Pluto (8) in kind order.
+    const BodyId satellite{kind - firstSatelliteKind + 3, object.index};
+    if (!IsKnownSatellite(satellite)) return std::nullopt;
+    return satellite;
+}
+
 std::optional<BodyFigure> BodyRadius(BodyId body) {
     if (IsPlanetOrSun(body)) return kPlanetFigures[std::size_t(body.planet + 1)];
     if (!IsKnownSatellite(body)) return std::nullopt;

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "solar/body_state.h"
+
 namespace vantor::solar {
 
 struct BodyId {
@@ -28,6 +30,11 @@ inline constexpr BodyId kCharon{8, 0};
 constexpr BodyId PlanetBody(int planet) {
     return {planet, -1};
 }
+
+// The physical tables' address of a chart object: the Sun, the Moon, a
+// planet or a planetary satellite. Empty for other kinds (minor bodies,
+// stars, deep-sky objects).
+std::optional<BodyId> PhysicalBodyOf(ObjectRef object);
 
 // Equatorial radius and flattening; the polar radius is (1 − f) times the
 // equatorial one.

@@ -825,3 +825,22 @@ TEST(BodyRadius, SatelliteTablesAndUnknownAddresses) {
 
 }  // namespace
 }  // namespace vantor::solar
+
+namespace vantor::solar {
+namespace {
+
+TEST(PhysicalBodyOf, ChartObjectsToPhysicalAddresses) {
+    EXPECT_EQ(PhysicalBodyOf({ObjectKind::Sun, 7}), kSun);
+    EXPECT_EQ(PhysicalBodyOf({ObjectKind::Moon, 3}), kMoon);
+    EXPECT_EQ(PhysicalBodyOf({ObjectKind::Planet, 5}), PlanetBody(5));
+    EXPECT_EQ(PhysicalBodyOf({ObjectKind::MarsSatellite, 1}), (BodyId{3, 1}));    // Deimos
+    EXPECT_EQ(PhysicalBodyOf({ObjectKind::SaturnSatellite, 5}), (BodyId{5, 5}));  // Titan
+    EXPECT_EQ(PhysicalBodyOf({ObjectKind::PlutoSatellite, 0}), kCharon);
+    EXPECT_FALSE(PhysicalBodyOf({ObjectKind::Planet, 9}).has_value());
+    EXPECT_FALSE(PhysicalBodyOf({ObjectKind::MarsSatellite, 2}).has_value());
+    EXPECT_FALSE(PhysicalBodyOf({ObjectKind::MinorBody, 0}).has_value());
+    EXPECT_FALSE(PhysicalBodyOf({ObjectKind::Star, 1}).has_value());
+}
+
+}  // namespace
+}  // namespace vantor::solar
