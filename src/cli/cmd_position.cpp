@@ -179,7 +179,7 @@ struct Report {
 };
 
 Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro::CivilTime& clock,
-                   const astro::InstantContext& context, bool onEarth) {
+                   const astro::InstantContext& context, bool onEarth, bool observerAtSun) {
     Report r;
     r.object = std::string(body.name);
     r.jdUT = clock.julianDay();
@@ -198,7 +198,8 @@ Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro
     r.polarDiameter = s.polarDiameter;
     r.poleAngle = s.poleAngle;
     r.centralMeridian = s.centralMeridian;
-    if (body.ref.kind != solar::ObjectKind::Sun) {
+    // Seen from the Sun's centre every body is full and has no elongation.
+    if (body.ref.kind != solar::ObjectKind::Sun && !observerAtSun) {
         r.elongation = s.elongation;
         r.phaseAngle = s.phaseAngle;
         r.illuminatedFraction = s.illuminatedFraction;
@@ -342,7 +343,8 @@ int RunPosition(const ParsedArguments& args) {
     if (!computed) throw CommandError("the observer's body cannot be placed", 1);
     if (onEarth) solar::FillHorizontal(state, context);
 
-    const Report report = BuildReport(*body, state, clock, context, onEarth);
+    const Report report = BuildReport(*body, state, clock, context, onEarth,
+                                      observerBody.kind == solar::ObjectKind::Sun);
     if (args.Has("json")) {
         PrintJson(report);
     } else {
