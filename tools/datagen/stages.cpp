@@ -4,10 +4,16 @@ namespace vantor::datagen {
 
 // Each stage is defined beside its generator.
 extern const Stage kDe404Stage;
+extern const Stage kStarsStage;
+extern const Stage kBoundsStage;
+extern const Stage kMilkyWayStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
         kDe404Stage,
+        kStarsStage,
+        kBoundsStage,
+        kMilkyWayStage,
     };
     return stages;
 }

@@ -1,0 +1,259 @@
+#include "catalog/catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "shell/progdir.h"
+
+namespace vantor::catalog {
+namespace {
+
+// Reads a whole file; none with the reason when it cannot be read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                  std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        error = "read error";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+shell::DataFileError Unusable(std::string_view name, std::string detail) {
+    return {std::string(name), std::move(detail)};
+}
+
+// Reads "PROGDIR:" + name and hands the bytes to parse, which returns the
+// error text of a damaged file (empty when it took the content).
+template <typename Parse>
+std::optional<shell::DataFileError> LoadDataFile(std::string_view name, Parse&& parse) {
+    std::string error;
+    const auto bytes = ReadWholeFile(shell::ProgPath("PROGDIR:" + std::string(name)), error);
+    if (!bytes) return Unusable(name, error);
+    error = parse(std::span<const uint8_t>(*bytes));
+    if (!error.empty()) return Unusable(name, error);
+    return std::nullopt;
+}
+
+std::vector<std::string> ReadLinesIfPresent(const std::filesystem::path& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+char Lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+// The spellings of the Greek letters a user may type, by letter number.
+constexpr std::string_view kGreekSpellings[][2] = {
+    {"alpha", "alpha"},     {"beta", "beta"},   {"gamma", "gamma"},     {"delta", "delta"},
+    {"epsilon", "epsilon"}, {"zeta", "zeta"},   {"eta", "eta"},         {"theta", "theta"},
+    {"iota", "jota"},       {"kappa", "kappa"}, {"lambda", "lambda"},   {"mu", "mu"},
+    {"nu", "nu"},           {"xi", "xi"},       {"omicron", "omikron"}, {"pi", "pi"},
+    {"rho", "rho"},         {"sigma", "sigma"}, {"tau", "tau"},         {"upsilon", "ypsilon"},
+    {"phi", "phi"},         {"chi", "chi"},     {"psi", "psi"},         {"omega", "omega"}};
+
+// "alpha2" -> the Greek letter byte followed by "2"; other text unchanged.
+std::string GreekLetterFromSpelling(std::string_view designation) {
+    size_t letters = 0;
+    while (letters < designation.size() &&
+           std::isalpha(static_cast<unsigned char>(designation[letters]))) {
+        ++letters;
+    }
+    const std::string_view word = designation.substr(0, letters);
+    for (int k = 0; k < kGreekLetterCount; ++k) {
+        for (std::string_view spelling : kGreekSpellings[k]) {
+            if (EqualIgnoringCase(word, spelling)) {
+                std::string out(1, static_cast<char>(kGreekLetterFirstByte + k));
+                out += designation.substr(letters);
+                return out;
+            }
+        }
+    }
+    return std::string(designation);
+}
+
+}  // namespace
+
+CatalogueTables& Catalogue() {
+    static CatalogueTables tables;
+    return tables;
+}
+
+std::optional<shell::DataFileError> LoadCatalogueFiles() {
+    CatalogueTables fresh;
+
+    // The named stars and the constellation table; display names are built
+    // as the file is parsed.
+    if (auto error = LoadDataFile("Data/info.data", [&](std::span<const uint8_t> bytes) {
+            auto parsed = ParseInfoFile(bytes);
+            if (parsed.tables) fresh.named = std::move(*parsed.tables);
+            return parsed.error;
+        })) {
+        return error;
+    }
+
+    // The star file stays open; its size gives the star count.
+    auto stars = StarFile::Open(shell::ProgPath("PROGDIR:Data/stars.data"));
+    if (!stars.file) return Unusable("Data/stars.data", stars.error);
+    fresh.stars = std::move(stars.file);
+    const size_t starCount = fresh.stars->RecordCount();
+    for (const auto& named : fresh.named.namedStars) {
+        if (named.starNumber < 1 || named.starNumber > starCount) {
+            return Unusable("Data/info.data", "names star " + std::to_string(named.starNumber) +
+                                                  " of a catalogue of " +
+                                                  std::to_string(starCount));
+        }
+    }
+
+    if (auto error = LoadDataFile("Data/bounds.data", [&](std::span<const uint8_t> bytes) {
+            auto parsed = ParseBoundaryFile(bytes);
+            if (parsed.segments) fresh.boundaries = std::move(*parsed.segments);
+            return parsed.error;
+        })) {
+        return error;
+    }
+    if (auto error = LoadDataFile("Data/mw.data", [&](std::span<const uint8_t> bytes) {
+            auto parsed = ParseMilkyWayFile(bytes);
+            if (parsed.points) fresh.milkyWay = std::move(*parsed.points);
+            return parsed.error;
+        })) {
+        return error;
+    }
+    if (auto error = LoadDataFile("Data/constellation.data", [&](std::span<const uint8_t> bytes) {
+            auto parsed = ParseFigureFile(bytes, starCount);
+            if (parsed.figures) fresh.figures = std::move(*parsed.figures);
+            return parsed.error;
+        })) {
+        return error;
+    }
+    fresh.figureSegments = FigureSegments(fresh.figures);
+
+    // The deep-sky catalogue (Data/DeepSky/ds.data) is opened here.
+
+    // Optional: a missing file leaves the web addresses empty.
+    fresh.planetWebAddresses = ReadLinesIfPresent(shell::ProgPath("PROGDIR:User/url_planet.data"));
+
+    // The meteor showers and the deep-sky description abbreviations follow.
+
+    fresh.loaded = true;
+    Catalogue() = std::move(fresh);
+    return std::nullopt;
+}
+
+void ReleaseCatalogueFiles() {
+    Catalogue() = CatalogueTables{};
+}
+
+void ReleaseStarBlocks() {
+    if (Catalogue().stars) Catalogue().stars->ReleaseBlocks();
+}
+
+std::optional<StarRecord> ReadStarRecord(StarNumber n) {
+    auto& stars = Catalogue().stars;
+    return stars ? stars->ReadStarRecord(n) : std::nullopt;
+}
+
+std::optional<StarRecord> StarBlockRecord(size_t index) {
+    auto& stars = Catalogue().stars;
+    return stars ? stars->StarBlockRecord(index) : std::nullopt;
+}
+
+size_t StarCount() {
+    const auto& stars = Catalogue().stars;
+    return stars ? stars->RecordCount() : 0;
+}
+
+std::optional<size_t> FindNamedStar(const NamedStarTables& tables, StarNumber n) {
+    for (size_t i = 0; i < tables.namedStars.size(); ++i) {
+        if (tables.namedStars[i].starNumber == n) return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<size_t> FindNamedStar(StarNumber n) {
+    return FindNamedStar(Catalogue().named, n);
+}
+
+std::vector<size_t> SearchNamedStars(const NamedStarTables& tables, std::string_view q) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < tables.namedStars.size(); ++i) {
+        const NamedStar& s = tables.namedStars[i];
+        if (!s.properName) continue;
+        if (s.displayName.find(q) != std::string::npos ||
+            (s.aliasText && s.aliasText->find(q) != std::string_view::npos)) {
+            found.push_back(i);
+        }
+    }
+    return found;
+}
+
+std::vector<size_t> SearchNamedStars(std::string_view q) {
+    return SearchNamedStars(Catalogue().named, q);
+}
+
+std::optional<size_t> FindStarByName(const NamedStarTables& tables, std::string_view utf8) {
+    std::string text = Utf8ToCatalogueText(utf8);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    if (text.empty()) return std::nullopt;
+    const auto& stars = tables.namedStars;
+
+    for (size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i].properName && EqualIgnoringCase(*stars[i].properName, text)) return i;
+    }
+    // A designation and the constellation's abbreviation.
+    if (const auto space = text.rfind(' '); space != std::string::npos) {
+        if (const auto constellation = ConstellationIndexOfAbbreviation(text.substr(space + 1))) {
+            std::string designation = text.substr(0, space);
+            while (!designation.empty() && designation.back() == ' ') designation.pop_back();
+            designation = GreekLetterFromSpelling(designation);
+            for (size_t i = 0; i < stars.size(); ++i) {
+                const NamedStar& s = stars[i];
+                if (s.constellation != *constellation) continue;
+                if ((s.bayer && EqualIgnoringCase(*s.bayer, designation)) ||
+                    (s.flamsteed && *s.flamsteed == designation)) {
+                    return i;
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < stars.size(); ++i) {
+        std::string display = stars[i].displayName;
+        while (!display.empty() && display.back() == ' ') display.pop_back();
+        if (EqualIgnoringCase(display, text)) return i;
+    }
+    // Further names of a star, listed in its alias text.
+    for (size_t i = 0; i < stars.size(); ++i) {
+        if (!stars[i].aliasText) continue;
+        std::string_view aliases = *stars[i].aliasText;
+        for (size_t start = 0; start <= aliases.size();) {
+            const size_t end = std::min(aliases.find(", ", start), aliases.size());
+            if (EqualIgnoringCase(aliases.substr(start, end - start), text)) return i;
+            start = end + 2;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantor::catalog
