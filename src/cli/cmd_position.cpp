@@ -1,6 +1,6 @@
-// vantor-cli position: the apparent place of the Sun, the Moon or a planet
-// for an instant and a site on the Earth (or seen from another body), with
-// the corrections the user chooses.
+// vantor-cli position: the apparent place of the Sun, the Moon, a planet or
+// a star of the catalogue for an instant and a site on the Earth (or seen
+// from another body), with the corrections the user chooses.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,8 +15,13 @@
 #include "astro/frames.h"
 #include "astro/observer.h"
 #include "astro/settings.h"
+#include "catalog/catalogue.h"
+#include "catalog/constellation_identification.h"
+#include "catalog/star_details.h"
+#include "catalog/star_position.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/star_catalogue_access.h"
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
@@ -289,6 +294,166 @@ void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view
               << "Central meridian       " << Fixed(Degrees(r.centralMeridian), 2) << "°\n";
 }
 
+// What the report adds for a star of the catalogue.
+struct StarDetails {
+    catalog::StarNumber number = 0;
+    catalog::StarRecord record;
+    nlohmann::json names = nlohmann::json::array();
+    std::optional<double> parallaxMas;
+    std::optional<catalog::StarDistance> distance;
+    std::string constellation;
+};
+
+StarDetails DetailsOfStar(const StarChoice& choice, const catalog::StarRecord& record,
+                          const solar::BodyState& state, const astro::InstantContext& context) {
+    StarDetails d;
+    d.number = choice.number;
+    d.record = record;
+    const auto& named = catalog::Catalogue().named.namedStars;
+    for (const auto& star : named) {
+        if (star.starNumber == choice.number) d.names.push_back(NamedStarJson(star));
+    }
+    d.parallaxMas = catalog::StarParallax(choice.number);
+    if (d.parallaxMas)
+        d.distance = catalog::DistanceFromParallax(record.Magnitude(), *d.parallaxMas);
+    // The constellation of the place shown, referred to its equinox.
+    const double equinox = astro::gCorrections.ApplyPrecession ? context.centuriesUT : 0.0;
+    d.constellation = catalog::ConstellationAt(state.declination, state.rightAscension, equinox);
+    return d;
+}
+
+std::string StarName(const StarChoice& choice) {
+    if (choice.namedStar) {
+        return catalog::CatalogueTextToUtf8(
+            catalog::Catalogue().named.namedStars[*choice.namedStar].displayName);
+    }
+    return "star " + std::to_string(choice.number);
+}
+
+void AddStarJson(nlohmann::json& out, const StarDetails& d) {
+    out["star_number"] = d.number;
+    out["names"] = d.names;
+    const std::string type = catalog::SpectralTypeText(d.record);
+    out["spectral_type"] = type.empty() ? nlohmann::json() : nlohmann::json(type);
+    out["parallax_mas"] = d.parallaxMas ? nlohmann::json(*d.parallaxMas) : nlohmann::json();
+    out["distance_ly"] = d.distance ? nlohmann::json(d.distance->lightYears) : nlohmann::json();
+    out["absolute_magnitude"] =
+        d.distance ? nlohmann::json(d.distance->absoluteMagnitude) : nlohmann::json();
+    out["luminosity"] = d.distance ? nlohmann::json(d.distance->luminosity) : nlohmann::json();
+    out["temperature_k"] = type.empty() ? nlohmann::json()
+                                        : nlohmann::json(catalog::SpectralTemperature(
+                                              d.record.spectralClass, d.record.spectralSubclass));
+    out["pm_ra_s_per_year"] = catalog::ProperMotionRaSecondsPerYear(d.record);
+    out["pm_dec_arcsec_per_year"] = catalog::ProperMotionDecArcsecPerYear(d.record);
+    out["constellation"] = d.constellation;
+}
+
+int RunStarPosition(const ParsedArguments& args, const std::string& name,
+                    const solar::ObserverBody& observerBody) {
+    LoadStarCatalogue();
+    const auto choice = FindStar(name, "position");
+    if (!choice) {
+        throw UsageError("position: unknown body \"" + name +
+                         "\" (not the Sun, the Moon, a planet or a star of the catalogue)");
+    }
+    const auto record = catalog::ReadStarRecord(choice->number);
+    if (!record) throw CommandError("Can't open Data/stars.data", shell::kExitStartupFailure);
+
+    const bool onEarth = solar::IsOnEarth(observerBody);
+    const astro::CivilTime clock = ClockFromInstantOptions(args);
+    const astro::Observer site = SiteFromOptions(args);
+    const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
+    if (auto error = solar::LoadSeriesFiles()) {
+        throw CommandError(error->Message(), shell::kExitStartupFailure);
+    }
+    const solar::ObserverBody savedObserver = solar::gObserverBody;
+    solar::gObserverBody = observerBody;
+    astro::InstantContext context;
+    solar::BodyState state;
+    state.context = &context;
+    const bool built = solar::BuildInstantContext(context, clock, site);
+    if (built) catalog::StarToBodyState(state, *record);
+    solar::gObserverBody = savedObserver;
+    if (!built) throw CommandError("the observer's body cannot be placed", 1);
+    if (onEarth) solar::FillHorizontal(state, context);
+
+    Report r;
+    r.object = StarName(*choice);
+    r.jdUT = clock.julianDay();
+    r.jdTT = context.julianDayTT;
+    r.deltaT = clock.deltaT();
+    r.ra = state.rightAscension;
+    r.dec = state.declination;
+    r.magnitude = state.magnitude;
+    const astro::EclipticAngles e =
+        astro::EquatorialToEcliptic(state.declination, state.rightAscension, context.trueObliquity);
+    r.eclipticLongitude = e.longitude;
+    r.eclipticLatitude = e.latitude;
+    if (onEarth) {
+        r.altitude = state.altitude;
+        r.azimuth = astro::DisplayAzimuth(state.azimuth, true);
+    }
+    const StarDetails d = DetailsOfStar(*choice, *record, state, context);
+
+    if (args.Has("json")) {
+        nlohmann::json out = {
+            {"object", r.object},
+            {"jd_ut", r.jdUT},
+            {"jd_tt", r.jdTT},
+            {"delta_t", r.deltaT},
+            {"ra_deg", Degrees(r.ra)},
+            {"dec_deg", Degrees(r.dec)},
+            {"ra_text", astro::FormatHours(r.ra)},
+            {"dec_text", astro::FormatDegrees(r.dec)},
+            {"ecl_lon_deg", Degrees(r.eclipticLongitude)},
+            {"ecl_lat_deg", Degrees(r.eclipticLatitude)},
+            {"magnitude", r.magnitude},
+        };
+        if (r.altitude) {
+            out["alt_deg"] = Degrees(*r.altitude);
+            out["az_deg"] = Degrees(*r.azimuth);
+        }
+        AddStarJson(out, d);
+        std::cout << out.dump(2) << '\n';
+        return 0;
+    }
+    std::cout << r.object << "  " << UtcText(clock) << " UT\n"
+              << "Star number            " << d.number << '\n'
+              << "Julian day (UT/TT)     " << Fixed(r.jdUT, 6) << " / " << Fixed(r.jdTT, 6)
+              << "  (TT - UT " << Fixed(r.deltaT, 1) << " s)\n"
+              << "Right ascension        " << astro::FormatHours(r.ra) << "  ("
+              << (onEarth ? "of date" : "J2000") << ")\n"
+              << "Declination            " << astro::FormatDegrees(r.dec) << '\n'
+              << "Ecliptic longitude     " << astro::FormatDegrees(r.eclipticLongitude) << '\n'
+              << "Ecliptic latitude      " << astro::FormatDegrees(r.eclipticLatitude) << '\n';
+    if (r.altitude) {
+        std::cout << "Altitude               " << astro::FormatDegrees(*r.altitude) << '\n'
+                  << "Azimuth (from north)   " << astro::FormatDegrees(*r.azimuth) << '\n';
+    }
+    std::cout << "Constellation          " << d.constellation << '\n';
+    if (r.magnitude < 16) std::cout << "Magnitude              " << Fixed(r.magnitude, 1) << '\n';
+    const std::string type = catalog::SpectralTypeText(d.record);
+    if (!type.empty()) {
+        std::cout << "Spectral type          " << type << "  ("
+                  << catalog::SpectralTemperature(d.record.spectralClass, d.record.spectralSubclass)
+                  << " K)\n";
+    }
+    if (d.distance) {
+        char lum[32];
+        std::snprintf(lum, sizeof lum, "%g", d.distance->luminosity);
+        std::cout << "Parallax               " << Fixed(d.distance->parallaxArcsec, 4) << "\"\n"
+                  << "Distance               " << Fixed(d.distance->lightYears, 1) << " LY\n"
+                  << "Absolute magnitude     " << Fixed(d.distance->absoluteMagnitude, 1) << "m\n"
+                  << "Luminosity             " << lum << " suns\n";
+    }
+    char pm[64];
+    std::snprintf(pm, sizeof pm, "%+.4f s/a, %+.3f\"/a",
+                  catalog::ProperMotionRaSecondsPerYear(d.record),
+                  catalog::ProperMotionDecArcsecPerYear(d.record));
+    std::cout << "Proper motion          " << pm << '\n';
+    return 0;
+}
+
 bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context) {
     switch (body.ref.kind) {
         case solar::ObjectKind::Sun:
@@ -303,11 +468,11 @@ bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantC
 
 int RunPosition(const ParsedArguments& args) {
     const auto& names = args.Positionals();
-    if (names.empty()) throw UsageError("position: name the body (sun, moon, mercury ... pluto)");
+    if (names.empty()) {
+        throw UsageError("position: name the body (sun, moon, mercury ... pluto) or a star");
+    }
     if (names.size() > 1)
         throw UsageError("position: one body at a time, got \"" + names[1] + "\"");
-    const auto body = SolarBodyNamed(names[0]);
-    if (!body) throw UsageError("position: unknown body \"" + names[0] + "\"");
 
     solar::ObserverBody observerBody = solar::kObserverOnEarth;
     if (const auto name = args.Value("observer")) {
@@ -315,16 +480,19 @@ int RunPosition(const ParsedArguments& args) {
         if (!on) throw UsageError("--observer: unknown body \"" + *name + "\"");
         observerBody = on->ref;
     }
+    if (!solar::IsOnEarth(observerBody) &&
+        (args.Has("lat") || args.Has("lon") || args.Has("height"))) {
+        throw UsageError(
+            "--lat, --lon and --height place a site on the Earth; not with --observer " +
+            *args.Value("observer"));
+    }
+    const auto body = SolarBodyNamed(names[0]);
+    if (!body) return RunStarPosition(args, names[0], observerBody);
     if (body->ref == observerBody) {
         throw UsageError("position: the observer stands on " + Lowercase(body->name) +
                          "; choose another body or --observer");
     }
     const bool onEarth = solar::IsOnEarth(observerBody);
-    if (!onEarth && (args.Has("lat") || args.Has("lon") || args.Has("height"))) {
-        throw UsageError(
-            "--lat, --lon and --height place a site on the Earth; not with --observer " +
-            *args.Value("observer"));
-    }
 
     const astro::CivilTime clock = ClockFromInstantOptions(args);
     const astro::Observer site = SiteFromOptions(args);
@@ -356,6 +524,8 @@ int RunPosition(const ParsedArguments& args) {
 }  // namespace
 
 extern const Command kPositionCommand{
-    "position", "apparent place of the Sun, the Moon or a planet (BODY)", kOptions, RunPosition};
+    "position",
+    "apparent place of the Sun, the Moon, a planet or a star (BODY, a star's name, \"star:N\")",
+    kOptions, RunPosition};
 
 }  // namespace vantor::cli

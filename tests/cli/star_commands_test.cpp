@@ -107,3 +107,77 @@ TEST(SearchCommandOnData, FindsTheBrightStars) {
 
 }  // namespace
 }  // namespace vantor::test
+
+namespace vantor::test {
+namespace {
+
+bool HaveDataTree() {
+    const std::filesystem::path data = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data";
+    return std::filesystem::exists(data / "stars.data") && std::filesystem::exists(data / "DE404");
+}
+
+TEST(StarPositionCommand, NamesProperNamesDesignationsAndNumbersTheSameStar) {
+    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    for (const char* name : {"Sirius", "α CMa", "Alpha CMa", "alpha cma", "9 CMa", "star:1"}) {
+        const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", name, "--utc",
+                               "2024-01-01T00:00:00", "--json"});
+        ASSERT_EQ(r.exitStatus, 0) << name << ": " << r.err;
+        const auto json = nlohmann::json::parse(r.out);
+        EXPECT_EQ(json["star_number"], 1) << name;
+        EXPECT_EQ(json["object"], "9 α Sirius") << name;
+    }
+}
+
+TEST(StarPositionCommand, ReportsTheStarsData) {
+    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", "Sirius", "--utc",
+                           "2024-01-01T00:00:00", "--json"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    // Hipparcos (new reduction) as carried by the Stellarium package: parallax
+    // 379.21 mas, proper motion -546.01 and -1223.07 mas/yr, A1V.
+    EXPECT_NEAR(json["parallax_mas"].get<double>(), 379.21, 0.01);
+    EXPECT_NEAR(json["distance_ly"].get<double>(), 8.60, 0.01);
+    EXPECT_EQ(json["spectral_type"], "A1");
+    EXPECT_EQ(json["temperature_k"], 10650);
+    EXPECT_EQ(json["constellation"], "CMa");
+    EXPECT_NEAR(json["pm_dec_arcsec_per_year"].get<double>(), -1.22307, 0.0001);
+    // pmRA* / cos(Dec) in seconds of time: -546.01 mas / cos(-16.716) / 15000.
+    EXPECT_NEAR(json["pm_ra_s_per_year"].get<double>(), -0.0380, 0.0001);
+    EXPECT_EQ(json["names"][0]["proper_name"], "Sirius");
+    EXPECT_NEAR(json["magnitude"].get<double>(), -1.5, 1e-9);
+    EXPECT_TRUE(json.contains("alt_deg"));
+    EXPECT_TRUE(json.contains("luminosity"));
+    EXPECT_TRUE(json.contains("absolute_magnitude"));
+
+    // A star without a name, a parallax or a spectral type.
+    const auto faint = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", "star:1000000",
+                               "--utc", "2024-01-01T00:00:00", "--json"});
+    ASSERT_EQ(faint.exitStatus, 0) << faint.err;
+    const auto plain = nlohmann::json::parse(faint.out);
+    EXPECT_EQ(plain["object"], "star 1000000");
+    EXPECT_TRUE(plain["names"].empty());
+    EXPECT_TRUE(plain["parallax_mas"].is_null());
+    EXPECT_TRUE(plain["spectral_type"].is_null());
+}
+
+TEST(StarPositionCommand, BadStarNumbersAreUsageErrors) {
+    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    for (const char* name :
+         {"star:0", "star:x", "star:", "star:12x", "star:99999999", "Nosuchstar"}) {
+        const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", name});
+        EXPECT_EQ(r.exitStatus, 2) << name;
+        EXPECT_NE(r.err.find(name), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(StarPositionCommand, WithoutTheCatalogueEndsWithStatus20) {
+    TempDir empty;
+    const auto r = RunCli({"--progdir", empty.Path().string(), "position", "Sirius"});
+    EXPECT_EQ(r.exitStatus, 20);
+    EXPECT_NE(r.err.find("Can't open Data/info.data"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace vantor::test
