@@ -105,13 +105,6 @@ void WriteParallaxFile(const GenerationContext& context, const StarCatalogue& ca
     context.report << "parallaxe.data: " << count << " parallaxes\n";
 }
 
-int ZoneOf(const Vec3& v) {
-    return catalog::ZoneOfDeclination(DeclinationOf(v));
-}
-int SectorOf(const Vec3& v) {
-    return catalog::SectorOfRightAscension(RightAscensionOf(v));
-}
-
 // Reads every zone file back through the program's own reader and checks
 // that it holds the records that were meant for it.
 void VerifyZoneFamily(const std::filesystem::path& progdir, catalog::ZoneFamily family,
@@ -136,9 +129,12 @@ void WriteMainZones(const GenerationContext& context, const StarCatalogue& catal
     std::vector<ZoneSectors> zones(catalog::kZoneCount);
     std::array<uint8_t, catalog::kZoneStarRecordSize> record;
     for (size_t n = 0; n < catalogue.stars.size(); ++n) {
-        const auto& star = catalogue.stars[n];
-        catalog::EncodeZoneStarRecord({ToStarRecord(star), static_cast<uint32_t>(n)}, record);
-        auto& sector = zones[ZoneOf(star.direction)][SectorOf(star.direction)];
+        // The tile is chosen from the place as stored (single precision), so
+        // that a reader finds each star in the sector its record names.
+        const catalog::StarRecord star = ToStarRecord(catalogue.stars[n]);
+        catalog::EncodeZoneStarRecord({star, static_cast<uint32_t>(n)}, record);
+        auto& sector = zones[catalog::ZoneOfDeclination(star.Declination())]
+                            [catalog::SectorOfRightAscension(star.RightAscension())];
         sector.insert(sector.end(), record.begin(), record.end());
     }
     const auto summary = WriteZoneFamily(context.Data(), catalog::ZoneFamily::Main, zones);
@@ -175,7 +171,8 @@ void WriteTychoZones(const GenerationContext& context, const StarCatalogue& cata
             r.colourIndex10 = 6;
         }
         catalog::EncodeTychoRecord(r, bytes);
-        auto& sector = zones[ZoneOf(tycho[t].direction)][SectorOf(tycho[t].direction)];
+        auto& sector = zones[catalog::ZoneOfDeclination(r.declination)]
+                            [catalog::SectorOfRightAscension(r.rightAscension)];
         sector.insert(sector.end(), bytes.begin(), bytes.end());
     }
     const auto summary = WriteZoneFamily(context.Data(), catalog::ZoneFamily::Tycho, zones);
@@ -215,7 +212,7 @@ void RunStars(const GenerationContext& context) {
 
 extern const Stage kStarsStage{
     "stars",
-    "1",
+    "2",
     {"stellarium-data", "astrometry-data-tycho2-07-littleendian", "kstars-data"},
     {"stars.data", "parallaxe.data", "info.data", "constellation.data", "Stars/00.std",
      "Stars/35.std", "Tycho/00.tyc2", "Tycho/35.tyc2"},
