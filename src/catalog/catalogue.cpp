@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "shell/message_catalogue.h"
+#include "shell/message_numbers.h"
 #include "shell/progdir.h"
 
 namespace vantor::catalog {
@@ -111,6 +113,14 @@ std::optional<shell::DataFileError> LoadCatalogueFiles() {
             return parsed.error;
         })) {
         return error;
+    }
+
+    // Constellation names in the user's language, from the message catalogue
+    // when the shell has opened one; otherwise the Latin names stand in.
+    for (int k = 0; k < kConstellationCount; ++k) {
+        const std::string* localized =
+            shell::FindCatalogueText(shell::ConstellationNameMessage(static_cast<unsigned>(k)));
+        if (localized) fresh.named.constellations[k].localizedName = *localized;
     }
 
     // The star file stays open; its size gives the star count.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/catalogue_fixtures.h"
+#include "shell/message_catalogue.h"
 #include "shell/progdir.h"
 
 namespace vantor::catalog {
@@ -36,6 +37,24 @@ TEST_F(CatalogueLoadTest, LoadsEveryTable) {
     EXPECT_EQ(SearchNamedStars("Sir"), std::vector<size_t>{0});
     EXPECT_EQ(ReadStarRecord(5000)->mag10, 99);
     EXPECT_EQ(StarBlockRecord(4096)->mag10, 81);
+}
+
+TEST_F(CatalogueLoadTest, ConstellationNamesInTheUsersLanguage) {
+    // Without a message catalogue the Latin name stands in.
+    ASSERT_FALSE(LoadCatalogueFiles());
+    EXPECT_EQ(Catalogue().named.constellations[13].localizedName, "Name13");
+
+    std::filesystem::create_directories(tree.dir.Path() / "Catalogs/english");
+    std::filesystem::copy_file(
+        std::filesystem::path(VANTOR_SOURCE_DIR) / "Catalogs/english/Vantor3.catalog",
+        tree.dir.Path() / "Catalogs/english/Vantor3.catalog");
+    const std::vector<std::string> english{"english"};
+    ASSERT_TRUE(shell::OpenMessageCatalogue(english));
+    const auto error = LoadCatalogueFiles();
+    shell::CloseMessageCatalogue();
+    ASSERT_FALSE(error);
+    EXPECT_EQ(Catalogue().named.constellations[13].localizedName, "Canis Major");
+    EXPECT_EQ(Catalogue().named.constellations[87].localizedName, "Vulpecula");
 }
 
 TEST_F(CatalogueLoadTest, ReadsTheOptionalPlanetPagesLineByLine) {
