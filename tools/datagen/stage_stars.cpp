@@ -106,8 +106,10 @@ void WriteParallaxFile(const GenerationContext& context, const StarCatalogue& ca
     if (written.size() != count * 8) throw DatagenError("parallaxe.data: written size differs");
     for (size_t at = 0; at < written.size(); at += 8) {
         const uint32_t star = catalog::LoadU32(&written[at]);
-        if (star < 1 || star > catalogue.stars.size() || !(catalog::LoadF32(&written[at + 4]) > 0)) {
-            throw DatagenError("parallaxe.data: record " + std::to_string(at / 8) + " is not sound");
+        if (star < 1 || star > catalogue.stars.size() ||
+            !(catalog::LoadF32(&written[at + 4]) > 0)) {
+            throw DatagenError("parallaxe.data: record " + std::to_string(at / 8) +
+                               " is not sound");
         }
     }
     context.report << "parallaxe.data: " << count << " parallaxes\n";
