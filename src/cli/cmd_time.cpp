@@ -1,7 +1,6 @@
 // vantor-cli time: the time scales and sidereal time of an instant.
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +11,7 @@
 #include "astro/settings.h"
 #include "astro/time.h"
 #include "cli/commands.h"
+#include "cli/instant_options.h"
 
 namespace vantor::cli {
 namespace {
@@ -23,46 +23,7 @@ constexpr OptionSpec kOptions[] = {
     {"json", false, "machine-readable output"},
 };
 
-constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr double kSecondsOfTimePerRadian = 86400.0 / astro::kTwoPi;
-
-DateTimeFields ParseCalendarInstant(const std::string& text, std::string_view option) {
-    const DateTimeFields f = ParseDateTime(text, option);
-    if (!astro::IsValidDate(f.day, f.month, f.year)) {
-        throw UsageError(std::string(option) + ": no such day in the calendar: \"" + text + "\"");
-    }
-    return f;
-}
-
-double JulianDayOfFields(const DateTimeFields& f) {
-    const double dayFraction = (f.hour * 3600.0 + f.minute * 60.0 + f.second) / 86400.0;
-    return astro::JulianDayFromCalendar(f.day, f.month, f.year, dayFraction, 0.0);
-}
-
-// UT = TT − ΔT, with ΔT taken at the UT instant; ΔT changes by well under a
-// millisecond per day, so three rounds settle it.
-double UniversalFromTerrestrial(double julianDayTT) {
-    double ut = julianDayTT;
-    for (int round = 0; round < 3; ++round) ut = julianDayTT - astro::DeltaT(ut) / 86400.0;
-    return ut;
-}
-
-astro::CivilTime ClockFromArguments(const ParsedArguments& args) {
-    astro::CivilTime clock;  // zone 0: the fields are UT
-    const auto utc = args.Value("utc");
-    const auto tt = args.Value("tt");
-    if (utc && tt) throw UsageError("--utc and --tt name the same instant: give only one");
-    if (utc) {
-        const DateTimeFields f = ParseCalendarInstant(*utc, "--utc");
-        clock.SetDateTime(f.day, f.month, f.year, f.hour, f.minute, f.second);
-    } else if (tt) {
-        const DateTimeFields f = ParseCalendarInstant(*tt, "--tt");
-        clock.SetJulianDay(UniversalFromTerrestrial(JulianDayOfFields(f)));
-    } else {
-        clock.SetJulianDay(kUnixEpochJulianDay + double(std::time(nullptr)) / 86400.0);
-    }
-    return clock;
-}
 
 std::string IsoText(const astro::CivilTime& t) {
     char text[48];
@@ -86,7 +47,7 @@ int RunTime(const ParsedArguments& args) {
     if (longitudeDegrees < -360.0 || longitudeDegrees > 360.0) {
         throw UsageError("--lon: east longitude out of range -360..360: " + *args.Value("lon"));
     }
-    const astro::CivilTime clock = ClockFromArguments(args);
+    const astro::CivilTime clock = ClockFromInstantOptions(args);
     astro::Observer site;
     SetObserverLongitude(site, longitudeDegrees * astro::kDegreesToRadians);
 
