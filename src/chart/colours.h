@@ -1,0 +1,86 @@
+// The chart's pens and their colours: the brightness ramp of the stars, the
+// background, the spectral colours, the fifteen user-editable palette slots
+// of the chart elements and the status-line text pen, in normal and night
+// (red-only) form.
+#pragma once
+
+#include <array>
+
+#include "chart/raster.h"
+
+namespace vantor::chart {
+
+inline constexpr int kTextPen = 1;            // status line text: white
+inline constexpr int kRampFirstPen = 32;      // brightest star
+inline constexpr int kRampLastPen = 63;       // faintest star
+inline constexpr int kBackgroundPen = 64;     // black
+inline constexpr int kSpectralFirstPen = 65;  // O, B, A, F, G, K, M: 65 to 71
+inline constexpr int kPaletteFirstPen = 72;   // palette slot k is pen 72 + k
+inline constexpr int kPaletteSlotCount = 15;
+inline constexpr int kPenCount = kPaletteFirstPen + kPaletteSlotCount;
+
+// The palette slots by use.
+enum PaletteSlot : int {
+    kSlotEquatorialGrid = 0,
+    kSlotEclipticGrid = 1,
+    kSlotHorizontalGrid = 2,
+    kSlotGalacticGrid = 3,
+    kSlotPlanets = 4,
+    kSlotFigures = 5,  // also the orbits of the solar-system view
+    kSlotBoundaries = 6,
+    kSlotConstellationNames = 7,
+    kSlotStarNames = 8,
+    kSlotDeepSkyLabels = 9,
+    kSlotMinorBodyLabels = 10,
+    kSlotPlanetLabels = 11,
+    kSlotMoon = 12,
+    kSlotMilkyWay = 13,
+    kSlotSearchMarker = 14,
+};
+
+constexpr int PalettePen(int slot) {
+    return kPaletteFirstPen + slot;
+}
+
+using Palette = std::array<Rgb, kPaletteSlotCount>;
+using ColourTable = std::array<Rgb, kPenCount>;
+
+inline constexpr Palette kDefaultPalette{{
+    {32, 32, 64},
+    {64, 32, 32},
+    {32, 64, 32},
+    {64, 64, 32},
+    {0, 0, 192},
+    {192, 0, 0},
+    {192, 128, 128},
+    {192, 128, 0},
+    {128, 192, 0},
+    {128, 192, 128},
+    {128, 128, 192},
+    {96, 128, 0},
+    {255, 255, 0},
+    {8, 8, 16},
+    {255, 255, 255},
+}};
+
+// The spectral colours of pens 65 to 71 in the order O, B, A, F, G, K, M.
+inline constexpr std::array<Rgb, 7> kSpectralColours{{
+    {64, 0, 64},
+    {0, 0, 192},
+    {255, 255, 255},
+    {0, 128, 0},
+    {224, 224, 0},
+    {224, 112, 0},
+    {192, 0, 0},
+}};
+
+// Night form of a colour: its mean level in the red channel only.
+constexpr Rgb NightColour(Rgb c) {
+    return {static_cast<uint8_t>((c.r + c.g + c.b) / 3), 0, 0};
+}
+
+// Every pen's colour for the palette, in night form when asked. Pens
+// without a use of their own are black.
+ColourTable BuildColourTable(const Palette& palette, bool night);
+
+}  // namespace vantor::chart

@@ -1,0 +1,41 @@
+#include "chart/draw.h"
+
+#include <cmath>
+
+#include "chart/colours.h"
+
+namespace vantor::chart {
+
+int DeviceRadius(const ChartContext& ctx, int logicalRadius) {
+    if (ctx.pixelRatio == 1.0) return logicalRadius;
+    return static_cast<int>(std::lround((logicalRadius + 0.5) * ctx.pixelRatio - 0.5));
+}
+
+void DrawDisc(const ChartContext& ctx, int x, int y, int deviceRadius) {
+    if (deviceRadius <= 0) {
+        DrawChartPixel(ctx, x, y);
+    } else {
+        ctx.raster->FillEllipse(ctx.chart.left + x, ctx.chart.top + y, deviceRadius, deviceRadius);
+    }
+}
+
+void DrawLabel(const ChartContext& ctx, int x, int top, std::string_view text, int pen) {
+    Raster& r = *ctx.raster;
+    const int left = ctx.chart.left + x;
+    const int y = ctx.chart.top + top;
+    if (ctx.outline) {
+        static constexpr int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                               {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+        r.SetPen(kBackgroundPen);
+        for (const auto& o : kOffsets) r.DrawText(left + o[0], y + o[1], text);
+    }
+    r.SetPen(pen);
+    r.DrawText(left, y, text);
+}
+
+void SelectLabelFont(const ChartContext& ctx, int slot) {
+    if (slot < 0 || slot >= kLabelFontSlots) return;
+    if (const auto& font = ctx.labelFonts[static_cast<size_t>(slot)]) ctx.raster->SetFont(*font);
+}
+
+}  // namespace vantor::chart

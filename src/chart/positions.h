@@ -1,0 +1,80 @@
+// The chart positions of everything drawn in the last redraw, per object,
+// and the search for the drawn object nearest to a pixel. Hit-testing never
+// recomputes positions: what was not drawn cannot be picked.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "chart/projection.h"
+
+namespace vantor::chart {
+
+// Object kinds of the chart, as (kind, index) pairs.
+enum ObjectKindValue : int {
+    kKindSun = 0,
+    kKindPlanet = 1,     // index: PlanetIndex
+    kKindMinorBody = 2,  // index: entry of the minor-body list
+    kKindMoon = 10,
+    kKindSatelliteFirst = 11,  // 11 to 16: satellites of Mars to Pluto
+    kKindNamedStar = 20,
+    kKindStar = 21,  // index: StarNumber (StarNumber − 1 from hit-testing)
+    kKindDeepSky = 30,
+};
+
+struct ChartObject {
+    int kind = 0;
+    long index = -1;  // -1: nothing
+    bool operator==(const ChartObject&) const = default;
+};
+
+// Satellites kept per planet: Mars 2, Jupiter 16, Saturn 18, Uranus 20,
+// Neptune 8, Pluto 1.
+inline constexpr std::array<int, 6> kSatelliteCounts{2, 16, 18, 20, 8, 1};
+
+struct PositionCaches {
+    ChartPosition sun = kOffChart;
+    std::array<ChartPosition, 9> planets = Filled<9>();
+    ChartPosition moon = kOffChart;
+    std::array<std::vector<ChartPosition>, 6> satellites = [] {
+        std::array<std::vector<ChartPosition>, 6> s;
+        for (size_t i = 0; i < s.size(); ++i) s[i].assign(kSatelliteCounts[i], kOffChart);
+        return s;
+    }();
+    std::vector<ChartPosition> minorBodies;
+    std::vector<ChartPosition> stars;  // entry n − 1 for StarNumber n
+    std::vector<ChartPosition> deepSky;
+
+    // Everything back to OffChart; the star cache gets `starEntries`
+    // entries (a catalogue of that many stars).
+    void ResetBodies();
+    void ResetStars(size_t starEntries);
+
+    template <size_t N>
+    static std::array<ChartPosition, N> Filled() {
+        std::array<ChartPosition, N> a;
+        a.fill(kOffChart);
+        return a;
+    }
+};
+
+// The caches of the chart on screen.
+inline PositionCaches gPositions;
+
+// Which groups the search visits: those of the layers that were on.
+struct HitTestLayers {
+    bool solarSystem = true;
+    bool moonAndSatellites = true;
+    bool stars = true;
+    bool deepSky = true;
+};
+
+// The drawn object nearest to (px, py), in the order Sun, planets, Moon,
+// satellites, minor bodies, stars, deep-sky objects; the first of equal
+// distances wins and there is no distance limit. A star comes back with
+// kind 21 and index StarNumber − 1; with nothing drawn the index is -1.
+ChartObject FindNearestObject(const PositionCaches& caches, const HitTestLayers& layers, int px,
+                              int py);
+
+}  // namespace vantor::chart

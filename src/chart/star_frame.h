@@ -1,0 +1,42 @@
+// The fast star path: one matrix that carries a J2000 catalogue direction
+// into the chart's projection frame (precession and nutation as set, the
+// observer's horizon in the horizontal chart, the ecliptic for observers
+// off the Earth), plus the aberration as an offset added before
+// normalising, so that a star costs one matrix product and lands within a
+// pixel of where the full reduction puts it (refraction aside).
+#pragma once
+
+#include "astro/instant_context.h"
+#include "astro/vector.h"
+#include "chart/context.h"
+#include "chart/projection.h"
+
+namespace vantor::chart {
+
+// The rows that take a frame vector to the projection frame for the
+// context's centre: (down, right, centre).
+astro::RotationMatrix CentreRotation(const ChartContext& ctx);
+
+// Equatorial of date to horizontal (x towards the south, y towards the
+// west, z to the zenith) for the sidereal time and latitude.
+astro::RotationMatrix HorizonRotation(double siderealTime, double sinLatitude, double cosLatitude);
+
+// Builds ctx.starFrame from the context's instant and centre.
+void BuildStarFrame(ChartContext& ctx);
+
+// A J2000 unit vector, moved by its proper motion (radians per Julian
+// century of right ascension and declination) over T centuries.
+astro::Vector3 ApplyProperMotion(const astro::Vector3& direction, double pmRightAscension,
+                                 double pmDeclination, double centuries);
+
+// The fast path for one star direction (J2000, proper motion applied).
+inline Projection ProjectStarFast(const ChartContext& ctx, const astro::Vector3& j2000) {
+    const astro::Vector3 v = ctx.starFrame.matrix * j2000 + ctx.starFrame.offset;
+    return ProjectFrameVector(ctx, v);
+}
+
+// The sine of the altitude of a J2000 direction in the horizontal chart's
+// fast path (third component of the horizon vector), for extinction.
+double FastSineAltitude(const ChartContext& ctx, const astro::Vector3& j2000);
+
+}  // namespace vantor::chart

@@ -1,0 +1,298 @@
+#include "gui/qt_raster.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "chart/text.h"
+
+namespace vantor::gui {
+
+namespace {
+
+QColor ToQColor(chart::Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+constexpr int kSheetColumns = 12;
+constexpr int kSheetRows = 7;
+
+}  // namespace
+
+QString ChartTextToQString(std::string_view text) {
+    const std::u32string decoded = chart::DecodeChartText(text);
+    return QString::fromUcs4(decoded.data(), static_cast<qsizetype>(decoded.size()));
+}
+
+QtRaster::QtRaster(QImage& image) : image_(image), painter_(&image_) {
+    clip_ = image_.rect();
+    colours_.fill(Qt::black);
+    colour_ = Qt::white;
+}
+
+QtRaster::~QtRaster() {
+    painter_.end();
+}
+
+int QtRaster::Width() const {
+    return image_.width();
+}
+int QtRaster::Height() const {
+    return image_.height();
+}
+
+void QtRaster::SetColours(std::span<const chart::Rgb> colours) {
+    const size_t n = std::min(colours.size(), colours_.size());
+    for (size_t i = 0; i < n; ++i) colours_[i] = ToQColor(colours[i]);
+}
+
+void QtRaster::SetClip(const chart::Rect& clip) {
+    clip_ = QRect(clip.left, clip.top, clip.width, clip.height).intersected(image_.rect());
+    painter_.setClipRect(clip_);
+}
+
+void QtRaster::SetPen(int pen) {
+    colour_ = pen >= 0 && pen < chart::kPenCount ? colours_[static_cast<size_t>(pen)] : Qt::white;
+}
+
+void QtRaster::SetDrawMode(chart::DrawMode mode) {
+    mode_ = mode;
+    painter_.setCompositionMode(mode == chart::DrawMode::Complement
+                                    ? QPainter::RasterOp_SourceXorDestination
+                                    : QPainter::CompositionMode_SourceOver);
+}
+
+void QtRaster::SetLineWidth(double width) {
+    lineWidth_ = width > 0 ? width : 1.0;
+}
+
+void QtRaster::Clear(int pen) {
+    const QColor c =
+        pen >= 0 && pen < chart::kPenCount ? colours_[static_cast<size_t>(pen)] : Qt::black;
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.fillRect(clip_, c);
+    painter_.restore();
+}
+
+void QtRaster::WritePixel(int x, int y) {
+    painter_.fillRect(QRect(x, y, 1, 1),
+                      mode_ == chart::DrawMode::Complement ? QColor(Qt::white) : colour_);
+}
+
+chart::Rgb QtRaster::ReadPixel(int x, int y) const {
+    if (!image_.rect().contains(x, y)) return {};
+    const QRgb p = image_.pixel(x, y);
+    return {static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
+            static_cast<uint8_t>(qBlue(p))};
+}
+
+void QtRaster::WritePixelColour(int x, int y, chart::Rgb colour) {
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.fillRect(QRect(x, y, 1, 1), ToQColor(colour));
+    painter_.restore();
+}
+
+bool QtRaster::ClipLine(double& x0, double& y0, double& x1, double& y1) const {
+    // Liang–Barsky against the clip rectangle widened by the line width, so
+    // that the painter never sees coordinates far outside the image.
+    const double margin = lineWidth_ + 2;
+    const double xmin = clip_.left() - margin, xmax = clip_.right() + 1 + margin;
+    const double ymin = clip_.top() - margin, ymax = clip_.bottom() + 1 + margin;
+    const double dx = x1 - x0, dy = y1 - y0;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+    }
+    const double sx = x0, sy = y0;
+    x0 = sx + t0 * dx, y0 = sy + t0 * dy;
+    x1 = sx + t1 * dx, y1 = sy + t1 * dy;
+    return true;
+}
+
+void QtRaster::DrawLine(int x0, int y0, int x1, int y1) {
+    double ax = x0 + 0.5, ay = y0 + 0.5, bx = x1 + 0.5, by = y1 + 0.5;
+    if (!ClipLine(ax, ay, bx, by)) return;
+    const bool complement = mode_ == chart::DrawMode::Complement;
+    painter_.setRenderHint(QPainter::Antialiasing, !complement);
+    QPen pen(complement ? QColor(Qt::white) : colour_);
+    pen.setWidthF(lineWidth_);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    if (ax == bx && ay == by) {
+        painter_.drawPoint(QPointF(ax, ay));
+    } else {
+        painter_.drawLine(QPointF(ax, ay), QPointF(bx, by));
+    }
+}
+
+const QImage& QtRaster::DiscImage(QRgb colour, int radius) {
+    const uint64_t key = uint64_t(colour) << 16 | uint64_t(radius);
+    auto it = discs_.find(key);
+    if (it != discs_.end()) return it->second;
+    const int size = 2 * radius + 1;
+    QImage disc(size, size, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    QPainter p(&disc);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor::fromRgb(colour));
+    p.drawEllipse(QPointF(radius + 0.5, radius + 0.5), radius + 0.5, radius + 0.5);
+    p.end();
+    return discs_.emplace(key, std::move(disc)).first->second;
+}
+
+void QtRaster::FillEllipse(int cx, int cy, int rx, int ry) {
+    if (rx < 0 || ry < 0) return;
+    if (mode_ == chart::DrawMode::Normal && rx == ry && rx <= 64) {
+        if (!clip_.intersects(QRect(cx - rx, cy - rx, 2 * rx + 1, 2 * rx + 1))) return;
+        painter_.drawImage(QPoint(cx - rx, cy - rx), DiscImage(colour_.rgb(), rx));
+        return;
+    }
+    const bool complement = mode_ == chart::DrawMode::Complement;
+    painter_.setRenderHint(QPainter::Antialiasing, !complement);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(complement ? QColor(Qt::white) : colour_);
+    painter_.drawEllipse(QPointF(cx + 0.5, cy + 0.5), rx + 0.5, ry + 0.5);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+void QtRaster::DrawEllipse(int cx, int cy, int rx, int ry) {
+    if (rx < 0 || ry < 0) return;
+    const bool complement = mode_ == chart::DrawMode::Complement;
+    painter_.setRenderHint(QPainter::Antialiasing, !complement);
+    QPen pen(complement ? QColor(Qt::white) : colour_);
+    pen.setWidthF(lineWidth_);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawEllipse(QPointF(cx + 0.5, cy + 0.5), rx, ry);
+}
+
+void QtRaster::FillRect(const chart::Rect& rect) {
+    painter_.fillRect(QRect(rect.left, rect.top, rect.width, rect.height),
+                      mode_ == chart::DrawMode::Complement ? QColor(Qt::white) : colour_);
+}
+
+void QtRaster::FillPolygon(std::span<const chart::PointF> points) {
+    if (points.size() < 3) return;
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(points.size()));
+    constexpr double kLimit = 1e6;  // keeps the painter's fixed-point arithmetic sound
+    for (const chart::PointF& p : points) {
+        polygon << QPointF(std::clamp(p.x + 0.5, -kLimit, kLimit),
+                           std::clamp(p.y + 0.5, -kLimit, kLimit));
+    }
+    const bool complement = mode_ == chart::DrawMode::Complement;
+    painter_.setRenderHint(QPainter::Antialiasing, !complement);
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(complement ? QColor(Qt::white) : colour_);
+    painter_.drawPolygon(polygon, Qt::OddEvenFill);
+    painter_.setBrush(Qt::NoBrush);
+}
+
+bool QtRaster::SetFont(const chart::FontSpec& font) {
+    if (font.family.empty() || font.pixelSize <= 0) return false;
+    QFont f(QString::fromStdString(font.family));
+    f.setPixelSize(font.pixelSize);
+    f.setBold(font.bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    font_ = f;
+    fontSet_ = true;
+    painter_.setFont(font_);
+    return true;
+}
+
+int QtRaster::TextWidth(std::string_view text) {
+    return QFontMetrics(font_).horizontalAdvance(ChartTextToQString(text));
+}
+
+int QtRaster::FontHeight() {
+    return QFontMetrics(font_).height();
+}
+
+void QtRaster::DrawText(int x, int top, std::string_view text) {
+    const QFontMetrics metrics(font_);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setPen(mode_ == chart::DrawMode::Complement ? QColor(Qt::white) : colour_);
+    painter_.setFont(font_);
+    painter_.drawText(QPointF(x, top + metrics.ascent()), ChartTextToQString(text));
+}
+
+chart::SpriteSheetInfo QtRaster::SpriteSheet() const {
+    return sheetInfo_;
+}
+
+void QtRaster::CopySpriteCell(int column, int row, int x, int y) {
+    const chart::SpriteSheetInfo& s = sheetInfo_;
+    if (s.columns == 0 || column < 0 || row < 0 || column >= s.columns || row >= s.rows) return;
+    painter_.drawImage(QPoint(x - s.hotSpotX, y - s.hotSpotY), sheet_,
+                       QRect(column * s.cellWidth, row * s.cellHeight, s.cellWidth, s.cellHeight));
+}
+
+void QtRaster::InvertColours(const chart::Rect& rect) {
+    painter_.save();
+    painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter_.fillRect(QRect(rect.left, rect.top, rect.width, rect.height), Qt::white);
+    painter_.restore();
+}
+
+bool QtRaster::LoadStarShapeSheet(const std::filesystem::path& file) {
+    QImage sheet(QString::fromStdString(file.string()));
+    if (sheet.isNull() || sheet.width() < kSheetColumns || sheet.height() < kSheetRows) {
+        return false;
+    }
+    sheet_ = sheet.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = sheet_.width() / kSheetColumns, h = sheet_.height() / kSheetRows;
+    sheetInfo_ = {kSheetColumns, kSheetRows, w, h, w / 2, h / 2};
+    return true;
+}
+
+void QtRaster::UseGeneratedStarShapes(double pixelRatio) {
+    // Each cell holds a disc of the column's radius with a soft halo, in
+    // the spectral colour of its row, lightened towards white in the core.
+    const int cell = static_cast<int>(std::ceil(2 * (11 + 4) * pixelRatio)) | 1;
+    sheet_ = QImage(cell * kSheetColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
+    sheet_.fill(Qt::transparent);
+    QPainter p(&sheet_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < kSheetRows; ++row) {
+        const QColor base = colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)];
+        for (int column = 0; column < kSheetColumns; ++column) {
+            const QPointF centre(column * cell + cell / 2 + 0.5, row * cell + cell / 2 + 0.5);
+            const double radius = (column + 0.5) * pixelRatio;
+            const double halo = radius + 3.0 * pixelRatio;
+            QRadialGradient g(centre, halo);
+            QColor core = base.lighter(170);
+            QColor edge = base;
+            edge.setAlpha(0);
+            g.setColorAt(0.0, core);
+            g.setColorAt(radius / halo, base);
+            g.setColorAt(1.0, edge);
+            p.setBrush(g);
+            p.drawEllipse(centre, halo, halo);
+        }
+    }
+    p.end();
+    sheetInfo_ = {kSheetColumns, kSheetRows, cell, cell, cell / 2, cell / 2};
+}
+
+}  // namespace vantor::gui

@@ -1,0 +1,85 @@
+// The chart's drawing target on Qt: paints a QImage with QPainter, for the
+// chart window, image export and printing alike. Lines, discs and polygons
+// are antialiased; pixels, rectangles and the complement mode are exact.
+// Star discs are blitted from a small cache of pre-rendered discs, so a
+// chart of many thousands of stars stays within a frame.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "chart/colours.h"
+#include "chart/raster.h"
+
+namespace vantor::gui {
+
+// The chart's text as a QString: UTF-8, with the named-star file's Greek
+// letter bytes drawn as Greek letters (see chart/text.h).
+QString ChartTextToQString(std::string_view text);
+
+class QtRaster final : public chart::Raster {
+  public:
+    // Paints into `image` (RGB32 or ARGB32), which must outlive the raster;
+    // painting ends when the raster is destroyed.
+    explicit QtRaster(QImage& image);
+    ~QtRaster() override;
+    QtRaster(const QtRaster&) = delete;
+    QtRaster& operator=(const QtRaster&) = delete;
+
+    int Width() const override;
+    int Height() const override;
+    void SetColours(std::span<const chart::Rgb> colours) override;
+    void SetClip(const chart::Rect& clip) override;
+    void SetPen(int pen) override;
+    void SetDrawMode(chart::DrawMode mode) override;
+    void SetLineWidth(double width) override;
+    void Clear(int pen) override;
+    void WritePixel(int x, int y) override;
+    chart::Rgb ReadPixel(int x, int y) const override;
+    void WritePixelColour(int x, int y, chart::Rgb colour) override;
+    void DrawLine(int x0, int y0, int x1, int y1) override;
+    void FillEllipse(int cx, int cy, int rx, int ry) override;
+    void DrawEllipse(int cx, int cy, int rx, int ry) override;
+    void FillRect(const chart::Rect& rect) override;
+    void FillPolygon(std::span<const chart::PointF> points) override;
+    bool SetFont(const chart::FontSpec& font) override;
+    int TextWidth(std::string_view text) override;
+    int FontHeight() override;
+    void DrawText(int x, int top, std::string_view text) override;
+    chart::SpriteSheetInfo SpriteSheet() const override;
+    void CopySpriteCell(int column, int row, int x, int y) override;
+    void InvertColours(const chart::Rect& rect) override;
+
+    // A star-shape sheet: a picture of 12 columns (radius 0 to 11) and 7
+    // rows (spectral classes O to M), the hot spot in each cell's centre.
+    bool LoadStarShapeSheet(const std::filesystem::path& file);
+    // A sheet of soft round stars drawn on the spot, scaled for a pixel ratio.
+    void UseGeneratedStarShapes(double pixelRatio);
+
+  private:
+    const QImage& DiscImage(QRgb colour, int radius);
+    bool ClipLine(double& x0, double& y0, double& x1, double& y1) const;
+
+    QImage& image_;
+    QPainter painter_;
+    std::array<QColor, chart::kPenCount> colours_{};
+    QColor colour_;
+    chart::DrawMode mode_ = chart::DrawMode::Normal;
+    double lineWidth_ = 1.0;
+    QRect clip_;
+    QFont font_;
+    bool fontSet_ = false;
+    std::unordered_map<uint64_t, QImage> discs_;
+    QImage sheet_;
+    chart::SpriteSheetInfo sheetInfo_{};
+};
+
+}  // namespace vantor::gui
