@@ -1,0 +1,78 @@
+// Hit-testing on the positions of the last redraw.
+#include <gtest/gtest.h>
+
+#include "chart/positions.h"
+
+namespace vantor::chart::test {
+namespace {
+
+PositionCaches Caches() {
+    PositionCaches c;
+    c.ResetStars(10);
+    c.ResetBodies();
+    return c;
+}
+
+TEST(FindNearestObject, NothingDrawnGivesNoObject) {
+    EXPECT_EQ(FindNearestObject(Caches(), {}, 5, 5).index, -1);
+}
+
+TEST(FindNearestObject, FarAwayStillFindsTheNearest) {
+    PositionCaches c = Caches();
+    c.stars[3] = {900, 700};
+    c.stars[4] = {1000, 700};
+    EXPECT_EQ(FindNearestObject(c, {}, 0, 0), (ChartObject{kKindStar, 3}));
+}
+
+TEST(FindNearestObject, AnExactHitBeatsAPlanetOnePixelAway) {
+    PositionCaches c = Caches();
+    c.planets[4] = {101, 100};
+    c.stars[7] = {100, 100};
+    EXPECT_EQ(FindNearestObject(c, {}, 100, 100), (ChartObject{kKindStar, 7}));
+}
+
+TEST(FindNearestObject, TheSunWinsASharedPixel) {
+    PositionCaches c = Caches();
+    c.sun = {40, 40};
+    c.stars[0] = {40, 40};
+    c.moon = {40, 40};
+    EXPECT_EQ(FindNearestObject(c, {}, 41, 41), (ChartObject{kKindSun, 0}));
+}
+
+TEST(FindNearestObject, VisitsOnlyTheLayersThatWereOn) {
+    PositionCaches c = Caches();
+    c.planets[5] = {10, 10};
+    c.moon = {11, 11};
+    c.satellites[1][3] = {12, 12};  // a satellite of Jupiter
+    c.stars[2] = {50, 50};
+    c.deepSky = {{13, 13}};
+    EXPECT_EQ(FindNearestObject(c, {}, 12, 12), (ChartObject{kKindSatelliteFirst + 1, 3}));
+    HitTestLayers noMoons;
+    noMoons.moonAndSatellites = false;
+    EXPECT_EQ(FindNearestObject(c, noMoons, 12, 12), (ChartObject{kKindDeepSky, 0}));
+    HitTestLayers onlyStars{false, false, true, false};
+    EXPECT_EQ(FindNearestObject(c, onlyStars, 12, 12), (ChartObject{kKindStar, 2}));
+}
+
+TEST(FindNearestObject, BodiesPartlyOffTheChartCanBePicked) {
+    PositionCaches c = Caches();
+    c.planets[3] = {-20, 5};
+    c.stars[1] = {60, 5};
+    EXPECT_EQ(FindNearestObject(c, {}, 0, 5), (ChartObject{kKindPlanet, 3}));
+}
+
+TEST(PositionCaches, ResetPutsEverythingOffTheChart) {
+    PositionCaches c = Caches();
+    c.sun = {1, 1};
+    c.satellites[2][17] = {2, 2};
+    c.minorBodies = {{3, 3}};
+    c.ResetBodies();
+    EXPECT_EQ(c.sun, kOffChart);
+    EXPECT_EQ(c.satellites[2][17], kOffChart);
+    EXPECT_EQ(c.minorBodies[0], kOffChart);
+    EXPECT_EQ(c.satellites[2].size(), 18u);
+    EXPECT_EQ(c.satellites[3].size(), 20u);
+}
+
+}  // namespace
+}  // namespace vantor::chart::test
