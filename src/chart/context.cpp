@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "solar/state.h"
+
 namespace vantor::chart {
 
 namespace {
@@ -18,9 +20,7 @@ constexpr double kCameraDistanceInHalfHeights = 10.0;
 }  // namespace
 
 bool ObserverOnEarth() {
-    // The observer stands on the Earth until the solar pipelines can place
-    // it on another body.
-    return true;
+    return solar::IsOnEarth(solar::gObserverBody);
 }
 
 ChartFrame FrameFor(ChartMode mode, bool observerOnEarth) {

@@ -8,26 +8,9 @@
 #include <vector>
 
 #include "chart/projection.h"
+#include "solar/body_state.h"
 
 namespace vantor::chart {
-
-// Object kinds of the chart, as (kind, index) pairs.
-enum ObjectKindValue : int {
-    kKindSun = 0,
-    kKindPlanet = 1,     // index: PlanetIndex
-    kKindMinorBody = 2,  // index: entry of the minor-body list
-    kKindMoon = 10,
-    kKindSatelliteFirst = 11,  // 11 to 16: satellites of Mars to Pluto
-    kKindNamedStar = 20,
-    kKindStar = 21,  // index: StarNumber (StarNumber − 1 from hit-testing)
-    kKindDeepSky = 30,
-};
-
-struct ChartObject {
-    int kind = 0;
-    long index = -1;  // -1: nothing
-    bool operator==(const ChartObject&) const = default;
-};
 
 // Satellites kept per planet: Mars 2, Jupiter 16, Saturn 18, Uranus 20,
 // Neptune 8, Pluto 1.
@@ -74,7 +57,7 @@ struct HitTestLayers {
 // satellites, minor bodies, stars, deep-sky objects; the first of equal
 // distances wins and there is no distance limit. A star comes back with
 // kind 21 and index StarNumber − 1; with nothing drawn the index is -1.
-ChartObject FindNearestObject(const PositionCaches& caches, const HitTestLayers& layers, int px,
+solar::ObjectRef FindNearestObject(const PositionCaches& caches, const HitTestLayers& layers, int px,
                               int py);
 
 }  // namespace vantor::chart

@@ -21,14 +21,14 @@ TEST(FindNearestObject, FarAwayStillFindsTheNearest) {
     PositionCaches c = Caches();
     c.stars[3] = {900, 700};
     c.stars[4] = {1000, 700};
-    EXPECT_EQ(FindNearestObject(c, {}, 0, 0), (ChartObject{kKindStar, 3}));
+    EXPECT_EQ(FindNearestObject(c, {}, 0, 0), (solar::ObjectRef{solar::ObjectKind::Star, 3}));
 }
 
 TEST(FindNearestObject, AnExactHitBeatsAPlanetOnePixelAway) {
     PositionCaches c = Caches();
     c.planets[4] = {101, 100};
     c.stars[7] = {100, 100};
-    EXPECT_EQ(FindNearestObject(c, {}, 100, 100), (ChartObject{kKindStar, 7}));
+    EXPECT_EQ(FindNearestObject(c, {}, 100, 100), (solar::ObjectRef{solar::ObjectKind::Star, 7}));
 }
 
 TEST(FindNearestObject, TheSunWinsASharedPixel) {
@@ -36,7 +36,7 @@ TEST(FindNearestObject, TheSunWinsASharedPixel) {
     c.sun = {40, 40};
     c.stars[0] = {40, 40};
     c.moon = {40, 40};
-    EXPECT_EQ(FindNearestObject(c, {}, 41, 41), (ChartObject{kKindSun, 0}));
+    EXPECT_EQ(FindNearestObject(c, {}, 41, 41), (solar::ObjectRef{solar::ObjectKind::Sun, 0}));
 }
 
 TEST(FindNearestObject, VisitsOnlyTheLayersThatWereOn) {
@@ -46,19 +46,19 @@ TEST(FindNearestObject, VisitsOnlyTheLayersThatWereOn) {
     c.satellites[1][3] = {12, 12};  // a satellite of Jupiter
     c.stars[2] = {50, 50};
     c.deepSky = {{13, 13}};
-    EXPECT_EQ(FindNearestObject(c, {}, 12, 12), (ChartObject{kKindSatelliteFirst + 1, 3}));
+    EXPECT_EQ(FindNearestObject(c, {}, 12, 12), (solar::ObjectRef{solar::ObjectKind::JupiterSatellite, 3}));
     HitTestLayers noMoons;
     noMoons.moonAndSatellites = false;
-    EXPECT_EQ(FindNearestObject(c, noMoons, 12, 12), (ChartObject{kKindDeepSky, 0}));
+    EXPECT_EQ(FindNearestObject(c, noMoons, 12, 12), (solar::ObjectRef{solar::ObjectKind::DeepSky, 0}));
     HitTestLayers onlyStars{false, false, true, false};
-    EXPECT_EQ(FindNearestObject(c, onlyStars, 12, 12), (ChartObject{kKindStar, 2}));
+    EXPECT_EQ(FindNearestObject(c, onlyStars, 12, 12), (solar::ObjectRef{solar::ObjectKind::Star, 2}));
 }
 
 TEST(FindNearestObject, BodiesPartlyOffTheChartCanBePicked) {
     PositionCaches c = Caches();
     c.planets[3] = {-20, 5};
     c.stars[1] = {60, 5};
-    EXPECT_EQ(FindNearestObject(c, {}, 0, 5), (ChartObject{kKindPlanet, 3}));
+    EXPECT_EQ(FindNearestObject(c, {}, 0, 5), (solar::ObjectRef{solar::ObjectKind::Planet, 3}));
 }
 
 TEST(PositionCaches, ResetPutsEverythingOffTheChart) {
