@@ -20,8 +20,11 @@
 #include "chart/occupancy.h"
 #include "chart/raster.h"
 #include "chart/settings.h"
+#include "solar/body_state.h"
 
 namespace vantor::chart {
+
+class RedrawMonitor;
 
 // The frame a chart is drawn in. Modes 0 and 1 use the equatorial and the
 // horizontal frame only for an observer on the Earth; for any other
@@ -111,7 +114,9 @@ struct ChartContext {
 
     // Filled when the instant is known.
     const astro::InstantContext* instant = nullptr;
-    double referenceMagnitude = 0.0;  // m0
+    const solar::BodyState* sun = nullptr;  // the Sun's record of the instant
+    RedrawMonitor* monitor = nullptr;       // asked whether to stop; none: never
+    double referenceMagnitude = 0.0;        // m0
     StarFrame starFrame;
 };
 

@@ -57,15 +57,18 @@ bool VisitBodies(NearestSearch& s, const PositionCaches& c, const HitTestLayers&
     if (!layers.moonAndSatellites) return true;
     if (!s.Visit(c.moon, solar::ObjectKind::Moon, 0)) return false;
     for (size_t g = 0; g < c.satellites.size(); ++g) {
-        if (!s.VisitAll(c.satellites[g], static_cast<solar::ObjectKind>(static_cast<int>(solar::ObjectKind::MarsSatellite) + static_cast<int>(g)))) return false;
+        if (!s.VisitAll(c.satellites[g], static_cast<solar::ObjectKind>(
+                                             static_cast<int>(solar::ObjectKind::MarsSatellite) +
+                                             static_cast<int>(g))))
+            return false;
     }
     return true;
 }
 
 }  // namespace
 
-solar::ObjectRef FindNearestObject(const PositionCaches& caches, const HitTestLayers& layers, int px,
-                              int py) {
+solar::ObjectRef FindNearestObject(const PositionCaches& caches, const HitTestLayers& layers,
+                                   int px, int py) {
     NearestSearch s(px, py);
     if (!VisitBodies(s, caches, layers)) return s.Result();
     if (!s.VisitAll(caches.minorBodies, solar::ObjectKind::MinorBody)) return s.Result();

@@ -57,7 +57,7 @@ struct HitTestLayers {
 // satellites, minor bodies, stars, deep-sky objects; the first of equal
 // distances wins and there is no distance limit. A star comes back with
 // kind 21 and index StarNumber − 1; with nothing drawn the index is -1.
-solar::ObjectRef FindNearestObject(const PositionCaches& caches, const HitTestLayers& layers, int px,
-                              int py);
+solar::ObjectRef FindNearestObject(const PositionCaches& caches, const HitTestLayers& layers,
+                                   int px, int py);
 
 }  // namespace vantor::chart

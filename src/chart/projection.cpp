@@ -6,6 +6,7 @@
 #include "astro/frames.h"
 #include "astro/instant_context.h"
 #include "astro/observer.h"
+#include "chart/star_frame.h"
 
 namespace vantor::chart {
 
@@ -14,13 +15,55 @@ namespace {
 constexpr double kCentreTolerance = 1e-20;
 constexpr double kPixelLimit = 1e9;
 
-// x and y from the radial distance and the unit direction on the chart.
-Projection Place(const ChartContext& ctx, double rho, double u, double v) {
+// The offset from the centre for the radial distance and the unit direction
+// on the chart, in pixels.
+struct Offset {
+    bool visible = false;
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
+Offset Place(const ChartContext& ctx, double rho, double u, double v) {
     if (ctx.flipHorizontal) u = -u;
     if (ctx.mirrorLeftRight) u = -u;
     if (ctx.mirrorTopBottom) v = -v;
-    return {true, ctx.centreX + TruncatePixels(rho * u * ctx.scale),
-            ctx.centreY + TruncatePixels(rho * v * ctx.scale)};
+    return {true, rho * u * ctx.scale, rho * v * ctx.scale};
+}
+
+Offset FrameAnglesOffset(const ChartContext& ctx, double latitude, double longitude) {
+    const double delta = ctx.centreLongitude - longitude;
+    const double sinPhi = std::sin(latitude), cosPhi = std::cos(latitude);
+    const double sinDelta = std::sin(delta), cosDelta = std::cos(delta);
+    const double cosC = sinPhi * ctx.sinCentreLatitude + cosPhi * ctx.cosCentreLatitude * cosDelta;
+    if (cosC < -0.5) return {};
+    const double rho = astro::kPi - 2.0 * std::asin(std::fmin(cosC, 1.0));
+    const double u = cosPhi * sinDelta;
+    const double v = cosPhi * ctx.sinCentreLatitude * cosDelta - sinPhi * ctx.cosCentreLatitude;
+    const double norm2 = u * u + v * v;
+    if (norm2 <= kCentreTolerance) return {true, 0.0, 0.0};
+    const double norm = std::sqrt(norm2);
+    return Place(ctx, rho, u / norm, v / norm);
+}
+
+Offset SpaceOffset(const ChartContext& ctx, const astro::Vector3& heliocentric) {
+    const astro::Vector3 p = ctx.camera.rotation * (heliocentric - ctx.camera.target);
+    const double depth = ctx.camera.distance - p.x;
+    if (!(depth > 0)) return {};
+    const double k = ctx.camera.distance / depth * ctx.camera.pixelsPerAu;
+    double right = p.y, up = p.z;
+    if (ctx.mirrorLeftRight) right = -right;
+    if (ctx.mirrorTopBottom) up = -up;
+    return {true, right * k, -(up * k)};
+}
+
+Projection ToPixels(const ChartContext& ctx, const Offset& o) {
+    if (!o.visible) return {};
+    return {true, ctx.centreX + TruncatePixels(o.dx), ctx.centreY + TruncatePixels(o.dy)};
+}
+
+ProjectionF ToPoint(const ChartContext& ctx, const Offset& o) {
+    if (!o.visible) return {};
+    return {true, ctx.centreX + o.dx, ctx.centreY + o.dy};
 }
 
 }  // namespace
@@ -32,18 +75,11 @@ int TruncatePixels(double pixels) {
 }
 
 Projection ProjectFrameAngles(const ChartContext& ctx, double latitude, double longitude) {
-    const double delta = ctx.centreLongitude - longitude;
-    const double sinPhi = std::sin(latitude), cosPhi = std::cos(latitude);
-    const double sinDelta = std::sin(delta), cosDelta = std::cos(delta);
-    const double cosC = sinPhi * ctx.sinCentreLatitude + cosPhi * ctx.cosCentreLatitude * cosDelta;
-    if (cosC < -0.5) return {};
-    const double rho = astro::kPi - 2.0 * std::asin(std::fmin(cosC, 1.0));
-    double u = cosPhi * sinDelta;
-    double v = cosPhi * ctx.sinCentreLatitude * cosDelta - sinPhi * ctx.cosCentreLatitude;
-    const double norm2 = u * u + v * v;
-    if (norm2 <= kCentreTolerance) return {true, ctx.centreX, ctx.centreY};
-    const double norm = std::sqrt(norm2);
-    return Place(ctx, rho, u / norm, v / norm);
+    return ToPixels(ctx, FrameAnglesOffset(ctx, latitude, longitude));
+}
+
+ProjectionF ProjectFrameAnglesF(const ChartContext& ctx, double latitude, double longitude) {
+    return ToPoint(ctx, FrameAnglesOffset(ctx, latitude, longitude));
 }
 
 Projection ProjectFrameVector(const ChartContext& ctx, const astro::Vector3& v) {
@@ -55,18 +91,15 @@ Projection ProjectFrameVector(const ChartContext& ctx, const astro::Vector3& v) 
     if (norm2 <= kCentreTolerance * length * length) return {true, ctx.centreX, ctx.centreY};
     const double rho = astro::kPi - 2.0 * std::asin(std::fmin(cosC, 1.0));
     const double norm = std::sqrt(norm2);
-    return Place(ctx, rho, v.y / norm, v.x / norm);
+    return ToPixels(ctx, Place(ctx, rho, v.y / norm, v.x / norm));
 }
 
 Projection ProjectSpacePoint(const ChartContext& ctx, const astro::Vector3& heliocentric) {
-    const astro::Vector3 p = ctx.camera.rotation * (heliocentric - ctx.camera.target);
-    const double depth = ctx.camera.distance - p.x;
-    if (!(depth > 0)) return {};
-    const double k = ctx.camera.distance / depth * ctx.camera.pixelsPerAu;
-    double right = p.y, up = p.z;
-    if (ctx.mirrorLeftRight) right = -right;
-    if (ctx.mirrorTopBottom) up = -up;
-    return {true, ctx.centreX + TruncatePixels(right * k), ctx.centreY - TruncatePixels(up * k)};
+    return ToPixels(ctx, SpaceOffset(ctx, heliocentric));
+}
+
+ProjectionF ProjectSpacePointF(const ChartContext& ctx, const astro::Vector3& heliocentric) {
+    return ToPoint(ctx, SpaceOffset(ctx, heliocentric));
 }
 
 std::optional<FrameAngles> ChartToSky(const ChartContext& ctx, int x, int y) {
@@ -101,8 +134,10 @@ FrameAngles FrameAnglesOfApparentPlace(const ChartContext& ctx, double rightAsce
         }
         case ChartFrame::Ecliptic:
         case ChartFrame::Space: {
-            const astro::EclipticAngles e = astro::EquatorialToEcliptic(declination, rightAscension,
-                                                                        ctx.instant->trueObliquity);
+            // Only observers off the Earth draw these frames, and their
+            // places are referred to the mean equator and ecliptic of J2000.
+            const astro::EclipticAngles e =
+                astro::EquatorialToEcliptic(declination, rightAscension, J2000Obliquity());
             return {e.latitude, e.longitude};
         }
         case ChartFrame::Equatorial:
@@ -137,10 +172,10 @@ Projection ProjectCatalogPlace(const ChartContext& ctx, double rightAscension, d
             astro::ApparentPlaceOfFixedObject(*ctx.instant, rightAscension, declination);
         return ProjectApparentPlace(ctx, e.rightAscension, e.declination);
     }
-    // Off the Earth the catalogue places are used as they are, in the
+    // Off the Earth the catalogue places are used as they are, in the J2000
     // ecliptic.
     const astro::EclipticAngles e =
-        astro::EquatorialToEcliptic(declination, rightAscension, ctx.instant->meanObliquity);
+        astro::EquatorialToEcliptic(declination, rightAscension, J2000Obliquity());
     return ProjectEclipticPlace(ctx, e.latitude, e.longitude);
 }
 

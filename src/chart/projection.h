@@ -21,6 +21,13 @@ struct Projection {
     int y = 0;
 };
 
+// The same before truncation to whole pixels.
+struct ProjectionF {
+    bool visible = false;
+    double x = 0.0;
+    double y = 0.0;
+};
+
 // Positions kept per object between redraws: signed 16-bit pairs, OffChart
 // for an object that was not drawn.
 struct ChartPosition {
@@ -40,6 +47,7 @@ struct FrameAngles {
 // Projects a point given in the chart's frame (declination and right
 // ascension, altitude and azimuth, or ecliptic latitude and longitude).
 Projection ProjectFrameAngles(const ChartContext& ctx, double latitude, double longitude);
+ProjectionF ProjectFrameAnglesF(const ChartContext& ctx, double latitude, double longitude);
 
 // Projects a direction already turned into the projection frame (row 0 of
 // the star frame: down, row 1: right before the left-right conventions,
@@ -48,6 +56,7 @@ Projection ProjectFrameVector(const ChartContext& ctx, const astro::Vector3& v);
 
 // Projects a heliocentric ecliptic point (AU) through the space camera.
 Projection ProjectSpacePoint(const ChartContext& ctx, const astro::Vector3& heliocentric);
+ProjectionF ProjectSpacePointF(const ChartContext& ctx, const astro::Vector3& heliocentric);
 
 // The frame coordinates under a chart pixel, longitude in [0, 2π); none
 // beyond 120° from the centre and in the solar-system view.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/precession.h"
 #include "astro/settings.h"
 
 namespace vantor::chart {
@@ -12,12 +13,13 @@ namespace {
 // J2000 equatorial to the frame of date the chart's longitudes and
 // latitudes refer to, before the centre rotation.
 astro::RotationMatrix J2000ToFrame(const ChartContext& ctx, astro::RotationMatrix* toHorizon) {
-    const astro::InstantContext& in = *ctx.instant;
     if (ctx.frame == ChartFrame::Ecliptic || ctx.frame == ChartFrame::Space) {
         // Observers off the Earth see the J2000 places turned into the
-        // ecliptic; nothing else is applied.
-        return astro::RotationAboutX(-in.meanObliquity);
+        // J2000 ecliptic, the frame of the bodies' places; nothing else is
+        // applied.
+        return astro::RotationAboutX(-J2000Obliquity());
     }
+    const astro::InstantContext& in = *ctx.instant;
     astro::RotationMatrix m;
     if (astro::gCorrections.ApplyPrecession) m = in.equatorialFromJ2000;
     if (astro::gCorrections.ApplyNutation) m = in.nutation * m;
@@ -30,6 +32,11 @@ astro::RotationMatrix J2000ToFrame(const ChartContext& ctx, astro::RotationMatri
 }
 
 }  // namespace
+
+double J2000Obliquity() {
+    static const double obliquity = astro::MeanObliquity(0.0);
+    return obliquity;
+}
 
 astro::RotationMatrix CentreRotation(const ChartContext& ctx) {
     const double sl = std::sin(ctx.centreLongitude), cl = std::cos(ctx.centreLongitude);

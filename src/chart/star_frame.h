@@ -13,6 +13,10 @@
 
 namespace vantor::chart {
 
+// The mean obliquity of J2000: observers off the Earth see everything in the
+// J2000 ecliptic.
+double J2000Obliquity();
+
 // The rows that take a frame vector to the projection frame for the
 // context's centre: (down, right, centre).
 astro::RotationMatrix CentreRotation(const ChartContext& ctx);

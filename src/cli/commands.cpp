@@ -6,6 +6,9 @@ namespace vantor::cli {
 
 // Declared next to each command's implementation.
 extern const Command kConstellationCommand;
+#ifdef VANTOR_CHART_COMMAND
+extern const Command kChartCommand;
+#endif
 extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
@@ -14,6 +17,9 @@ extern const Command kPositionCommand;
 std::span<const Command> Commands() {
     static const std::array commands{
         kConstellationCommand,
+#ifdef VANTOR_CHART_COMMAND
+        kChartCommand,
+#endif
         kMessageCommand,
         kSearchCommand,
         kTimeCommand,

@@ -1,0 +1,124 @@
+#include "chart/redraw.h"
+
+#include <cmath>
+#include <new>
+
+#include "astro/settings.h"
+#include "chart/colours.h"
+#include "chart/grids.h"
+#include "chart/positions.h"
+#include "chart/settings.h"
+#include "chart/solar_system.h"
+#include "chart/star_frame.h"
+#include "chart/status_line.h"
+#include "shell/message_catalogue.h"
+#include "shell/message_numbers.h"
+#include "solar/instant_context.h"
+#include "solar/state.h"
+
+namespace vantor::chart {
+
+namespace {
+
+// The solar-system view computes heliocentric places: every correction off
+// and the observer at the Sun's centre, for the duration of the redraw.
+class SpaceViewSettings {
+  public:
+    explicit SpaceViewSettings(bool active)
+        : active_(active), corrections_(astro::gCorrections), observer_(solar::gObserverBody) {
+        if (!active_) return;
+        astro::gCorrections = astro::CorrectionSettings{false, false, false, false, false,
+                                                        false, false, false, false};
+        solar::gObserverBody = {solar::ObjectKind::Sun, 0};
+    }
+    ~SpaceViewSettings() {
+        if (!active_) return;
+        astro::gCorrections = corrections_;
+        solar::gObserverBody = observer_;
+    }
+    SpaceViewSettings(const SpaceViewSettings&) = delete;
+    SpaceViewSettings& operator=(const SpaceViewSettings&) = delete;
+
+  private:
+    bool active_;
+    astro::CorrectionSettings corrections_;
+    solar::ObserverBody observer_;
+};
+
+void OpenLabelFonts(ChartContext& ctx) {
+    for (int slot = 0; slot < kLabelFontSlots; ++slot) {
+        FontSpec font = gLabels.fonts[static_cast<size_t>(slot)];
+        font.pixelSize = static_cast<int>(std::lround(font.pixelSize * ctx.pixelRatio));
+        ctx.labelFonts[static_cast<size_t>(slot)] =
+            ctx.raster->SetFont(font) ? std::optional<FontSpec>(font) : std::nullopt;
+    }
+    ctx.raster->SetFont(ctx.chartFont);
+}
+
+void AllocateOccupancyMap(ChartContext& ctx, RedrawResult& result) {
+    if (!gStars.occupancy) return;
+    try {
+        ctx.occupancy.emplace(ctx.width, ctx.height, kBackgroundPen);
+    } catch (const std::bad_alloc&) {
+        result.warning = shell::CatalogueText(shell::kMsgNoMemoryForLabelMap);
+    }
+}
+
+// The layers in their order; false when the redraw is to stop.
+bool DrawLayers(const ChartContext& ctx) {
+    if (StopRequested(ctx)) return false;
+    if (!DrawSolarSystem(ctx) || StopRequested(ctx)) return false;
+    DrawGridsAndLines(ctx);
+    if (ctx.frame == ChartFrame::Space) DrawOrbits(ctx);
+    if (StopRequested(ctx)) return false;
+    if (gChartOptions.statusLine) DrawStatusLine(ctx);
+    if (ctx.frame == ChartFrame::Horizontal && gChartOptions.finderCircles) DrawFinderCircles(ctx);
+    return true;
+}
+
+}  // namespace
+
+bool StopRequested(const ChartContext& ctx) {
+    return ctx.monitor && ctx.monitor->StopRequested();
+}
+
+RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time,
+                         const astro::Observer& observer, RedrawMonitor& monitor) {
+    RedrawResult result;
+    result.julianDay = time.julianDay();
+    Raster& raster = *target.raster;
+
+    const ColourTable colours = BuildColourTable(gColours.palette, gColours.nightMode);
+    raster.SetColours(colours);
+    raster.SetClip(target.chart);
+    raster.SetDrawMode(DrawMode::Normal);
+    raster.Clear(kBackgroundPen);
+
+    ChartContext ctx = BuildChartContext(&raster, target.chart, target.pixelRatio,
+                                         target.screenWidth, target.screenHeight);
+    ctx.monitor = &monitor;
+    OpenLabelFonts(ctx);
+    const SpaceViewSettings spaceView(ctx.frame == ChartFrame::Space);
+    AllocateOccupancyMap(ctx, result);
+
+    astro::InstantContext instant;
+    solar::BodyState sun;
+    if (!solar::BuildInstantContext(instant, time, observer, &sun)) {
+        result.outcome = RedrawOutcome::Failed;
+        result.message = "The observer's body cannot be placed at this instant.";
+        return result;
+    }
+    ctx.instant = &instant;
+    ctx.sun = &sun;
+    gPositions.ResetBodies();
+    BuildStarFrame(ctx);
+
+    if (!DrawLayers(ctx)) {
+        result.outcome = RedrawOutcome::Stopped;
+        return result;
+    }
+    if (gColours.inverted && !ctx.outline) raster.InvertColours(target.chart);
+    return result;
+}
+
+}  // namespace vantor::chart

@@ -1,0 +1,409 @@
+#include "chart/solar_system.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/constants.h"
+#include "astro/settings.h"
+#include "chart/draw.h"
+#include "chart/positions.h"
+#include "chart/settings.h"
+#include "chart/star_marks.h"
+#include "solar/positions.h"
+#include "solar/state.h"
+
+namespace vantor::chart {
+
+namespace {
+
+using solar::BodyState;
+using solar::ObjectKind;
+using solar::ObjectRef;
+
+constexpr double kDeg = astro::kDegreesToRadians;
+constexpr int kLargestStarLikeRadius = 5;
+constexpr double kSunMagnitude = -26.74;
+constexpr double kSunRadiusKm = 696000.0;
+
+struct DrawnBody {
+    ObjectRef ref;
+    BodyState state;
+    Projection at;
+};
+
+// Ring radii in equatorial radii of the planet (inner and outer edge of the
+// bright rings), Jupiter to Neptune.
+constexpr std::array<std::array<double, 2>, 4> kRingRadii{{
+    {1.72, 1.81},
+    {1.53, 2.27},
+    {1.64, 2.00},
+    {1.69, 2.54},
+}};
+
+bool IsObserver(const ObjectRef& body) {
+    const solar::ObserverBody& o = solar::gObserverBody;
+    if (o.kind != body.kind) return false;
+    return body.kind == ObjectKind::Sun || body.kind == ObjectKind::Moon || o.index == body.index;
+}
+
+ChartPosition* PositionRecord(const ObjectRef& body) {
+    switch (body.kind) {
+        case ObjectKind::Sun:
+            return &gPositions.sun;
+        case ObjectKind::Moon:
+            return &gPositions.moon;
+        case ObjectKind::Planet:
+            return &gPositions.planets[static_cast<size_t>(body.index)];
+        default:
+            return nullptr;
+    }
+}
+
+// The apparent place as seen in the chart's frame, the horizontal fields
+// and extinction filled for the horizontal chart.
+void PrepareForChart(const ChartContext& ctx, BodyState& body) {
+    if (ctx.frame != ChartFrame::Horizontal) return;
+    solar::FillHorizontal(body, *ctx.instant);
+    if (astro::gCorrections.ApplyExtinction) {
+        body.magnitude = astro::ApplyExtinction(body.magnitude, body.altitude);
+    }
+}
+
+// Appends the body when it is visible and its position fits in 16 bits,
+// storing the position.
+void Consider(const ChartContext& ctx, const ObjectRef& ref, BodyState& body,
+              std::vector<DrawnBody>& list) {
+    PrepareForChart(ctx, body);
+    const Projection p = ProjectToChart(ctx, body);
+    if (!p.visible || !FitsIn16Bits(p)) return;
+    if (ChartPosition* record = PositionRecord(ref)) *record = ToChartPosition(p);
+    list.push_back({ref, body, p});
+}
+
+// A unit direction on the chart from the body towards a point of the sky a
+// little way along the great circle to `towards` (apparent places).
+std::optional<PointF> ChartDirection(const ChartContext& ctx, const BodyState& body,
+                                     double towardsRa, double towardsDec) {
+    const astro::Vector3 a = astro::UnitVector(body.declination, body.rightAscension);
+    const astro::Vector3 b = astro::UnitVector(towardsDec, towardsRa);
+    const astro::Vector3 t = b - a * astro::Dot(a, b);
+    const double length = astro::Length(t);
+    if (!(length > 1e-12)) return std::nullopt;
+    const double step = 1e-3 * std::fmin(ctx.field, 0.1);
+    const astro::SphericalTriple s = astro::SphericalFromRectangular(a + t * (step / length));
+    BodyState moved = body;
+    moved.rightAscension = s.longitude;
+    moved.declination = s.latitude;
+    PrepareForChart(ctx, moved);
+    const ProjectionF p0 = ProjectToChartF(ctx, body);
+    const ProjectionF p1 = ProjectToChartF(ctx, moved);
+    if (!p0.visible || !p1.visible) return std::nullopt;
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double n = std::hypot(dx, dy);
+    if (!(n > 0)) return std::nullopt;
+    return PointF{dx / n, dy / n};
+}
+
+void DrawStarLike(const ChartContext& ctx, const DrawnBody& b) {
+    const double m = b.state.magnitude;
+    const double d = m - ctx.referenceMagnitude;
+    const int style = gStars.style;
+    int pen = StarPenLimited(ctx, m, gSolarSystem.magnitudeLimit);
+    int radius = 0;
+    if (b.ref.kind == ObjectKind::Sun) pen = StarPen(ctx, m);
+    if (style == 1 || style == 3) {
+        radius = std::min(8, std::max(0, 5 - static_cast<int>(std::trunc(d))));
+    } else if (style == 4) {
+        pen = kSpectralFirstPen + 2;
+        radius = StarSize(ctx, m);
+    }
+    if (b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth) pen = PalettePen(kSlotMoon);
+    SelectPen(ctx, pen);
+    DrawDisc(ctx, b.at.x, b.at.y, DeviceRadius(ctx, radius));
+}
+
+void DrawRingHalf(const ChartContext& ctx, const DrawnBody& b, double radius, PointF pole,
+                  bool nearHalf, int pen) {
+    const int planet = b.ref.index;
+    if (planet < 4 || planet > 7) return;
+    const auto& radii = kRingRadii[static_cast<size_t>(planet - 4)];
+    const double tilt = std::fabs(std::sin(b.state.subObserverLatitude));
+    // Across the pole direction lies the rings' long axis; the half nearer to
+    // the observer is the one on the side of the pole we look away from.
+    const PointF across{-pole.y, pole.x};
+    const double side = b.state.subObserverLatitude >= 0 ? -1.0 : 1.0;
+    std::vector<PointF> band;
+    for (int pass = 0; pass < 2; ++pass) {
+        const double r = radius * radii[static_cast<size_t>(pass == 0 ? 1 : 0)];
+        for (int k = 0; k <= 36; ++k) {
+            const double t = (pass == 0 ? k : 36 - k) * (astro::kPi / 36);
+            const double along = std::cos(t) * r;
+            const double up = std::sin(t) * r * tilt * (nearHalf ? side : -side);
+            band.push_back({b.at.x + ctx.chart.left + along * across.x + up * pole.x,
+                            b.at.y + ctx.chart.top + along * across.y + up * pole.y});
+        }
+    }
+    SelectPen(ctx, pen);
+    ctx.raster->FillPolygon(band);
+}
+
+void DrawDiscBody(const ChartContext& ctx, const DrawnBody& b, double radius) {
+    const BodyState& s = b.state;
+    const bool moonFromEarth = b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth;
+    const int litPen = moonFromEarth ? PalettePen(kSlotMoon) : StarPen(ctx, s.magnitude);
+    const int darkPen = PalettePen(kSlotPlanets);
+
+    // Directions on the chart: towards the Sun for the phase, towards the
+    // body's north pole for the rings.
+    std::optional<PointF> sun;
+    std::optional<PointF> pole;
+    if (ctx.frame != ChartFrame::Space && b.ref.kind != ObjectKind::Sun) {
+        if (ctx.sun) sun = ChartDirection(ctx, s, ctx.sun->rightAscension, ctx.sun->declination);
+    }
+    if (ctx.frame != ChartFrame::Space) {
+        // The pole's position angle, counted from the north through the east.
+        const std::optional<PointF> north =
+            ChartDirection(ctx, s, s.rightAscension, astro::kPi / 2);
+        const std::optional<PointF> east =
+            ChartDirection(ctx, s, s.rightAscension + astro::kPi / 2, 0.0);
+        if (north && east) {
+            const double c = std::cos(s.poleAngle), e = std::sin(s.poleAngle);
+            const PointF p{c * north->x + e * east->x, c * north->y + e * east->y};
+            const double n = std::hypot(p.x, p.y);
+            if (n > 0) pole = PointF{p.x / n, p.y / n};
+        }
+    }
+    const bool rings = b.ref.kind == ObjectKind::Planet && b.ref.index >= 4 && b.ref.index <= 7 &&
+                       gSolarSystem.ringsPlanet[static_cast<size_t>(b.ref.index)] && pole;
+    if (rings) DrawRingHalf(ctx, b, radius, *pole, false, litPen);
+
+    const int r = static_cast<int>(radius);
+    SelectPen(ctx, darkPen);
+    DrawDisc(ctx, b.at.x, b.at.y, r);
+    // The Sun and, in the solar-system view, every body are shown full.
+    double phase = s.phaseAngle;
+    if (b.ref.kind == ObjectKind::Sun || ctx.frame == ChartFrame::Space) phase = 0.0;
+    if (sun || phase < 1e-3) {
+        const PointF towards = sun.value_or(PointF{0.0, -1.0});
+        std::vector<PointF> lit = LitPartOfDisc(radius + 0.5, towards, phase);
+        for (PointF& p : lit) {
+            p.x += b.at.x + ctx.chart.left;
+            p.y += b.at.y + ctx.chart.top;
+        }
+        SelectPen(ctx, litPen);
+        ctx.raster->FillPolygon(lit);
+    }
+    if (rings) DrawRingHalf(ctx, b, radius, *pole, true, litPen);
+}
+
+// The disc radius in device pixels: the apparent diameter times S (ρ is
+// twice the angular distance), or in the solar-system view the body's
+// radius seen through the camera.
+double DiscRadius(const ChartContext& ctx, const DrawnBody& b) {
+    if (ctx.frame == ChartFrame::Space) {
+        const astro::Vector3 helio = astro::RectangularFromSpherical(b.state.heliocentric);
+        const astro::Vector3 p = ctx.camera.rotation * (helio - ctx.camera.target);
+        const double depth = ctx.camera.distance - p.x;
+        if (!(depth > 0)) return 0.0;
+        return b.state.equatorialRadius / astro::kAstronomicalUnitKm * ctx.camera.distance / depth *
+               ctx.camera.pixelsPerAu;
+    }
+    return b.state.equatorialDiameter * ctx.scale;
+}
+
+void DrawBody(const ChartContext& ctx, const DrawnBody& b) {
+    const double radius = DiscRadius(ctx, b);
+    if (radius <= kLargestStarLikeRadius * ctx.pixelRatio) {
+        DrawStarLike(ctx, b);
+    } else {
+        DrawDiscBody(ctx, b, radius);
+    }
+}
+
+void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b) {
+    if (!gSolarSystem.labels) return;
+    const bool labelled = b.ref.kind == ObjectKind::Sun    ? gSolarSystem.labelSun
+                          : b.ref.kind == ObjectKind::Moon ? gSolarSystem.labelMoon
+                          : b.ref.kind == ObjectKind::Planet
+                              ? gSolarSystem.labelPlanet[static_cast<size_t>(b.ref.index)]
+                              : false;
+    if (!labelled) return;
+    const int offset =
+        static_cast<int>(std::max<double>(DiscRadius(ctx, b), 3 * ctx.pixelRatio)) + Scaled(ctx, 3);
+    SelectLabelFont(ctx, 5);
+    DrawLabel(ctx, b.at.x + offset, b.at.y + offset / 2, BodyName(b.ref),
+              PalettePen(kSlotPlanetLabels));
+}
+
+// Distance from the observer, or in the solar-system view from the camera.
+double ViewerDistance(const ChartContext& ctx, const DrawnBody& b) {
+    if (ctx.frame != ChartFrame::Space) return b.state.geocentric.r;
+    const astro::Vector3 helio = astro::RectangularFromSpherical(b.state.heliocentric);
+    return ctx.camera.distance - (ctx.camera.rotation * (helio - ctx.camera.target)).x;
+}
+
+bool ComputeBody(const ObjectRef& ref, BodyState& state, const astro::InstantContext& instant) {
+    switch (ref.kind) {
+        case ObjectKind::Moon:
+            return solar::ComputeMoon(state, instant);
+        case ObjectKind::Planet:
+            return solar::ComputePlanet(state, static_cast<solar::PlanetIndex>(ref.index), instant);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+Projection ProjectToChart(const ChartContext& ctx, const BodyState& body) {
+    switch (ctx.frame) {
+        case ChartFrame::Equatorial:
+            return ProjectFrameAngles(ctx, body.declination, body.rightAscension);
+        case ChartFrame::Horizontal:
+            return ProjectFrameAngles(ctx, body.altitude, body.azimuth);
+        case ChartFrame::Ecliptic:
+            return ProjectFrameAngles(ctx, body.geocentric.latitude, body.geocentric.longitude);
+        case ChartFrame::Space:
+            return ProjectSpacePoint(ctx, astro::RectangularFromSpherical(body.heliocentric));
+    }
+    return {};
+}
+
+ProjectionF ProjectToChartF(const ChartContext& ctx, const BodyState& body) {
+    switch (ctx.frame) {
+        case ChartFrame::Equatorial:
+            return ProjectFrameAnglesF(ctx, body.declination, body.rightAscension);
+        case ChartFrame::Horizontal:
+            return ProjectFrameAnglesF(ctx, body.altitude, body.azimuth);
+        case ChartFrame::Ecliptic:
+            return ProjectFrameAnglesF(ctx, body.geocentric.latitude, body.geocentric.longitude);
+        case ChartFrame::Space:
+            return ProjectSpacePointF(ctx, astro::RectangularFromSpherical(body.heliocentric));
+    }
+    return {};
+}
+
+std::string_view BodyName(const ObjectRef& body) {
+    static constexpr std::array<std::string_view, 9> kPlanets{
+        "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+    switch (body.kind) {
+        case ObjectKind::Sun:
+            return "Sun";
+        case ObjectKind::Moon:
+            return "Moon";
+        case ObjectKind::Planet:
+            if (body.index >= 0 && body.index < 9) return kPlanets[static_cast<size_t>(body.index)];
+            break;
+        default:
+            break;
+    }
+    return "";
+}
+
+std::vector<PointF> LitPartOfDisc(double radius, PointF sunDirection, double phaseAngle) {
+    // Limb from −90° to +90° about the sunward direction, then back along the
+    // terminator, whose half-width across the sunward axis is r·cos(i).
+    const PointF d = sunDirection;
+    const PointF n{-d.y, d.x};
+    const double k = -std::cos(phaseAngle);
+    constexpr int kSteps = 24;
+    std::vector<PointF> points;
+    points.reserve(2 * kSteps + 2);
+    for (int i = 0; i <= kSteps; ++i) {
+        const double t = -astro::kPi / 2 + astro::kPi * i / kSteps;
+        const double a = radius * std::cos(t), b = radius * std::sin(t);
+        points.push_back({a * d.x + b * n.x, a * d.y + b * n.y});
+    }
+    for (int i = kSteps; i >= 0; --i) {
+        const double t = -astro::kPi / 2 + astro::kPi * i / kSteps;
+        const double a = k * radius * std::cos(t), b = radius * std::sin(t);
+        points.push_back({a * d.x + b * n.x, a * d.y + b * n.y});
+    }
+    return points;
+}
+
+bool DrawSolarSystem(const ChartContext& ctx) {
+    gPositions.ResetBodies();
+    if (!gSolarSystem.layerOn) return true;
+    const astro::InstantContext& instant = *ctx.instant;
+    std::vector<DrawnBody> list;
+    const double limit = gSolarSystem.magnitudeLimit;
+    for (int p = 0; p < solar::kPlanetCount; ++p) {
+        const ObjectRef ref{ObjectKind::Planet, p};
+        if (gSolarSystem.showPlanet[static_cast<size_t>(p)] && !IsObserver(ref)) {
+            BodyState state;
+            if (ComputeBody(ref, state, instant) && state.magnitude <= limit) {
+                Consider(ctx, ref, state, list);
+            }
+        }
+        // Each planet's satellites, computed with its theory; for the Earth
+        // that is the Moon.
+        if (p == solar::Index(solar::PlanetIndex::Earth) && gSolarSystem.moonAndSatellites &&
+            gSolarSystem.showMoon) {
+            const ObjectRef moon{ObjectKind::Moon, 0};
+            BodyState state;
+            if (!IsObserver(moon) && ComputeBody(moon, state, instant) &&
+                state.magnitude <= limit) {
+                Consider(ctx, moon, state, list);
+            }
+        }
+    }
+    if (gSolarSystem.showSun && ctx.sun) {
+        if (ctx.frame == ChartFrame::Space) {
+            // The view stands at the Sun to see the planets' heliocentric
+            // places; the Sun itself sits at the origin.
+            BodyState sun = *ctx.sun;
+            sun.heliocentric = {};
+            sun.geocentric = {};
+            sun.magnitude = kSunMagnitude;
+            sun.equatorialRadius = kSunRadiusKm;
+            Consider(ctx, {ObjectKind::Sun, 0}, sun, list);
+        } else if (!IsObserver({ObjectKind::Sun, 0})) {
+            BodyState sun = *ctx.sun;
+            Consider(ctx, {ObjectKind::Sun, 0}, sun, list);
+        }
+    }
+    // Farthest first, so that nearer bodies cover farther ones.
+    std::vector<double> distance;
+    for (const DrawnBody& b : list) distance.push_back(ViewerDistance(ctx, b));
+    std::vector<size_t> order(list.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return distance[a] > distance[b]; });
+    for (const size_t i : order) {
+        DrawBody(ctx, list[i]);
+        DrawBodyLabel(ctx, list[i]);
+    }
+    return true;
+}
+
+void DrawOrbits(const ChartContext& ctx) {
+    // One sidereal period of each planet centred on the instant, sampled
+    // from the series.
+    static constexpr std::array<double, 9> kPeriodYears{0.2408467, 0.61519726, 1.0000174,
+                                                        1.8808476, 11.862615,  29.447498,
+                                                        84.016846, 164.79132,  247.92065};
+    constexpr int kSamples = 240;
+    SelectPen(ctx, PalettePen(kSlotFigures));
+    ctx.raster->SetLineWidth(ctx.pixelRatio);
+    const double T = ctx.instant->centuriesTT;
+    for (int p = 0; p < solar::kPlanetCount; ++p) {
+        if (!gSolarSystem.showPlanet[static_cast<size_t>(p)]) continue;
+        const double period = kPeriodYears[static_cast<size_t>(p)] / 100.0;
+        Projection previous;
+        for (int i = 0; i <= kSamples; ++i) {
+            const double t = T + period * (double(i) / kSamples - 0.5);
+            const Projection at = ProjectSpacePoint(
+                ctx, solar::PlanetHeliocentricRect(static_cast<solar::PlanetIndex>(p), t));
+            if (previous.visible && at.visible)
+                DrawChartLine(ctx, previous.x, previous.y, at.x, at.y);
+            previous = at;
+        }
+    }
+}
+
+}  // namespace vantor::chart

@@ -1,0 +1,318 @@
+// vantor-cli chart: renders the sky chart to a PNG image, and optionally
+// lists the chart position of everything drawn.
+#include <QGuiApplication>
+#include <QImage>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/observer.h"
+#include "astro/time.h"
+#include "chart/positions.h"
+#include "chart/redraw.h"
+#include "chart/settings.h"
+#include "chart/solar_system.h"
+#include "cli/commands.h"
+#include "gui/qt_raster.h"
+#include "shell/locale.h"
+#include "shell/message_catalogue.h"
+#include "solar/state.h"
+
+namespace vantor::cli {
+namespace {
+
+constexpr OptionSpec kOptions[] = {
+    {"out", true, "FILE.png  the picture to write (required)"},
+    {"utc", true, "YYYY-MM-DDTHH:MM:SS  instant in UT (default: now)"},
+    {"lat", true, "DEG  geodetic latitude of the observer (default 51.4769, Greenwich)"},
+    {"lon", true, "DEG  east longitude of the observer (default -0.0005)"},
+    {"height", true, "M  height above sea level (default 46)"},
+    {"mode", true, "equatorial|horizontal|solarsystem  chart mode (default horizontal)"},
+    {"center", true, "A,B  centre in degrees: RA,Dec or Az,Alt (azimuth from the north)"},
+    {"fov", true, "DEG  field of view from top to bottom (default: the whole sky)"},
+    {"size", true, "WxH  chart size in logical pixels (default 1600x1000)"},
+    {"scale", true, "N  device pixels per logical pixel, 1 to 4 (default 1)"},
+    {"maglimit", true, "N  faintest star magnitude, a whole number"},
+    {"style", true, "0..4  star style (default 1)"},
+    {"grid", true, "none|equatorial|ecliptic|horizontal|galactic  coordinate grid"},
+    {"grid-spacing", true, "DEG  degrees between grid lines, a whole number (default 15)"},
+    {"night", false, "night colours (red only)"},
+    {"mirror-x", false, "mirror left-right"},
+    {"mirror-y", false, "mirror top-bottom"},
+    {"positions", true, "FILE.json  chart positions of everything drawn"},
+    {"json", false, "machine-readable summary"},
+};
+
+constexpr double kUnixEpochJulianDay = 2440587.5;
+constexpr int kMaximumImageSide = 16384;
+
+double DegreesInRange(const ParsedArguments& args, std::string_view name, double fallback,
+                      double low, double high) {
+    const double value = args.Number(name, fallback);
+    if (value < low || value > high) {
+        throw UsageError("--" + std::string(name) + ": out of range " + std::to_string(int(low)) +
+                         ".." + std::to_string(int(high)) + ": " + *args.Value(name));
+    }
+    return value;
+}
+
+int WholeNumber(const ParsedArguments& args, std::string_view name, int fallback, int low,
+                int high) {
+    const auto text = args.Value(name);
+    if (!text) return fallback;
+    const double value = ParseNumber(*text, "--" + std::string(name));
+    if (value != std::floor(value) || value < low || value > high) {
+        throw UsageError("--" + std::string(name) + ": expected a whole number from " +
+                         std::to_string(low) + " to " + std::to_string(high) + ": \"" + *text +
+                         "\"");
+    }
+    return static_cast<int>(value);
+}
+
+std::pair<double, double> ParsePair(const std::string& text, char separator,
+                                    std::string_view what) {
+    const size_t at = text.find(separator);
+    if (at == std::string::npos) {
+        throw UsageError(std::string(what) + ": expected two numbers separated by '" + separator +
+                         "': \"" + text + "\"");
+    }
+    return {ParseNumber(text.substr(0, at), what), ParseNumber(text.substr(at + 1), what)};
+}
+
+astro::CivilTime ClockFromArguments(const ParsedArguments& args) {
+    astro::CivilTime clock;
+    clock.SetZone(shell::LocalTimeZoneHours());
+    double julianDay = kUnixEpochJulianDay + double(std::time(nullptr)) / 86400.0;
+    if (const auto utc = args.Value("utc")) {
+        const DateTimeFields f = ParseDateTime(*utc, "--utc");
+        if (!astro::IsValidDate(f.day, f.month, f.year)) {
+            throw UsageError("--utc: no such day in the calendar: \"" + *utc + "\"");
+        }
+        julianDay = astro::JulianDayFromCalendar(
+            f.day, f.month, f.year, (f.hour * 3600.0 + f.minute * 60.0 + f.second) / 86400.0, 0.0);
+    }
+    clock.SetJulianDay(julianDay);
+    return clock;
+}
+
+astro::Observer SiteFromArguments(const ParsedArguments& args) {
+    astro::Observer site;
+    SetObserverLatitude(site,
+                        DegreesInRange(args, "lat", 51.4769, -90, 90) * astro::kDegreesToRadians);
+    SetObserverLongitude(
+        site, DegreesInRange(args, "lon", -0.0005, -360, 360) * astro::kDegreesToRadians);
+    if (!SetObserverHeight(site, WholeNumber(args, "height", 46, -1000, 100000))) {
+        throw UsageError("--height: out of range -1000..100000");
+    }
+    return site;
+}
+
+chart::ChartMode ModeFromArguments(const ParsedArguments& args) {
+    const std::string mode = args.Value("mode").value_or("horizontal");
+    if (mode == "equatorial") return chart::ChartMode::Equatorial;
+    if (mode == "horizontal") return chart::ChartMode::Horizontal;
+    if (mode == "solarsystem") return chart::ChartMode::SolarSystem;
+    throw UsageError("--mode: expected equatorial, horizontal or solarsystem: \"" + mode + "\"");
+}
+
+chart::GridType GridFromArguments(const ParsedArguments& args, chart::ChartMode mode) {
+    const auto text = args.Value("grid");
+    if (!text) {
+        // The chart's own frame.
+        switch (mode) {
+            case chart::ChartMode::Equatorial:
+                return chart::GridType::Equatorial;
+            case chart::ChartMode::Horizontal:
+                return chart::GridType::Horizontal;
+            case chart::ChartMode::SolarSystem:
+                return chart::GridType::Ecliptic;
+        }
+    }
+    static const std::pair<const char*, chart::GridType> kGrids[] = {
+        {"none", chart::GridType::None},         {"equatorial", chart::GridType::Equatorial},
+        {"ecliptic", chart::GridType::Ecliptic}, {"horizontal", chart::GridType::Horizontal},
+        {"galactic", chart::GridType::Galactic},
+    };
+    for (const auto& [name, grid] : kGrids) {
+        if (*text == name) return grid;
+    }
+    throw UsageError("--grid: expected none, equatorial, ecliptic, horizontal or galactic: \"" +
+                     *text + "\"");
+}
+
+// The view of the chosen mode from --center and --fov.
+void SetView(const ParsedArguments& args, chart::ChartMode mode) {
+    chart::ChartView& view = chart::gChartView;
+    view = chart::ChartView{};
+    const auto centre = args.Value("center");
+    const auto fov = args.Value("fov");
+    if (mode == chart::ChartMode::SolarSystem) {
+        if (centre) throw UsageError("--center: the solar-system view has no centre on the sky");
+        if (fov)
+            view.spaceField =
+                DegreesInRange(args, "fov", 90, 0.001, 170) * astro::kDegreesToRadians;
+        return;
+    }
+    const double field =
+        DegreesInRange(args, "fov", 180, 1.0 / 3600, 180) * astro::kDegreesToRadians;
+    double a = 0, b = 0;
+    if (centre) {
+        std::tie(a, b) = ParsePair(*centre, ',', "--center");
+        if (b < -90 || b > 90)
+            throw UsageError("--center: latitude out of range -90..90: " + *centre);
+    }
+    if (mode == chart::ChartMode::Equatorial) {
+        view.equatorialLongitude = astro::NormalizeAngle(a * astro::kDegreesToRadians);
+        view.equatorialLatitude = b * astro::kDegreesToRadians;
+        view.equatorialField = field;
+    } else {
+        if (centre) {
+            // The chart counts azimuth from the south through the west.
+            view.horizontalLongitude =
+                astro::NormalizeAngle((a - 180.0) * astro::kDegreesToRadians);
+            view.horizontalLatitude = b * astro::kDegreesToRadians;
+        }
+        view.horizontalField = field;
+    }
+}
+
+void ApplyArguments(const ParsedArguments& args) {
+    const chart::ChartMode mode = ModeFromArguments(args);
+    chart::gChartMode = mode;
+    SetView(args, mode);
+    chart::gOrientation = {args.Has("mirror-x"), args.Has("mirror-y")};
+    chart::gColours.nightMode = args.Has("night");
+    chart::gStars.style = WholeNumber(args, "style", 1, 0, 4);
+    if (args.Value("maglimit")) {
+        const int limit = WholeNumber(args, "maglimit", 0, -2, 20);
+        chart::gStars.wideFieldLimit = limit;
+        chart::gStars.narrowFieldLimit = limit;
+    }
+    chart::gGrids.grid = GridFromArguments(args, mode);
+    chart::gGrids.spacing = WholeNumber(args, "grid-spacing", 15, 1, 90);
+}
+
+std::pair<int, int> SizeFromArguments(const ParsedArguments& args) {
+    const std::string text = args.Value("size").value_or("1600x1000");
+    const auto [w, h] = ParsePair(text, 'x', "--size");
+    if (w != std::floor(w) || h != std::floor(h) || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        throw UsageError("--size: expected WxH with whole numbers from 16 to 8192: \"" + text +
+                         "\"");
+    }
+    return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+// The positions of everything the chart drew, with names.
+nlohmann::json DrawnObjects() {
+    using solar::ObjectKind;
+    nlohmann::json objects = nlohmann::json::array();
+    const auto add = [&](const chart::ChartPosition& p, ObjectKind kind, int index,
+                         std::string_view name) {
+        if (p == chart::kOffChart) return;
+        objects.push_back({{"kind", static_cast<int>(kind)},
+                           {"index", index},
+                           {"name", std::string(name)},
+                           {"x", p.x},
+                           {"y", p.y}});
+    };
+    const chart::PositionCaches& c = chart::gPositions;
+    add(c.sun, ObjectKind::Sun, 0, "Sun");
+    for (int p = 0; p < 9; ++p) {
+        add(c.planets[static_cast<size_t>(p)], ObjectKind::Planet, p,
+            chart::BodyName({ObjectKind::Planet, p}));
+    }
+    add(c.moon, ObjectKind::Moon, 0, "Moon");
+    return objects;
+}
+
+void WritePositions(const std::string& path, int width, int height) {
+    const nlohmann::json out = {{"width", width}, {"height", height}, {"objects", DrawnObjects()}};
+    std::ofstream file(path, std::ios::trunc);
+    file << out.dump(1) << '\n';
+    file.close();
+    if (!file) throw CommandError("cannot write the positions file \"" + path + "\"", 2);
+}
+
+// Qt's own diagnostics (an unset XDG_RUNTIME_DIR and the like) are not the
+// command's output; only fatal ones get through.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << "vantor-cli: " << message.toStdString() << '\n';
+    }
+}
+
+QGuiApplication& GuiApplication() {
+    // Fonts and painting need an application object; no window is shown.
+    qInstallMessageHandler(QuietQtMessages);
+    static int argc = 3;
+    static char name[] = "vantor-cli", option[] = "-platform", platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+int RunChart(const ParsedArguments& args) {
+    const auto out = args.Value("out");
+    if (!out || out->empty()) throw UsageError("--out FILE.png is required");
+    if (!args.Positionals().empty()) {
+        throw UsageError("unexpected argument \"" + args.Positionals().front() + "\"");
+    }
+    const astro::CivilTime clock = ClockFromArguments(args);
+    const astro::Observer site = SiteFromArguments(args);
+    const auto [width, height] = SizeFromArguments(args);
+    const int scale = WholeNumber(args, "scale", 1, 1, 4);
+    if (width * scale > kMaximumImageSide || height * scale > kMaximumImageSide) {
+        throw UsageError("--scale: the picture would be larger than 16384 pixels");
+    }
+    ApplyArguments(args);
+
+    if (const auto status = shell::OpenMessageCatalogue(); !status) {
+        throw CommandError(status.message, 20);
+    }
+    if (const auto error = solar::LoadSeriesFiles()) throw CommandError(error->Message(), 20);
+
+    GuiApplication();
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    chart::RedrawResult result;
+    {
+        gui::QtRaster raster(image);
+        raster.UseGeneratedStarShapes(scale);
+        chart::NeverStop never;
+        const chart::ChartTarget target{
+            &raster, {0, 0, image.width(), image.height()}, double(scale), width, height};
+        result = chart::RedrawChart(target, clock, site, never);
+    }
+    if (result.outcome == chart::RedrawOutcome::Failed) throw CommandError(result.message, 20);
+    if (!image.save(QString::fromStdString(*out), "PNG")) {
+        throw CommandError("cannot write the picture \"" + *out + "\"", 2);
+    }
+    if (const auto positions = args.Value("positions")) {
+        WritePositions(*positions, image.width(), image.height());
+    }
+    if (!result.warning.empty()) std::cerr << "vantor-cli: " << result.warning << '\n';
+    if (args.Has("json")) {
+        const nlohmann::json summary = {{"out", *out},
+                                        {"width", image.width()},
+                                        {"height", image.height()},
+                                        {"jd_ut", clock.julianDay()},
+                                        {"objects", DrawnObjects().size()}};
+        std::cout << summary.dump(2) << '\n';
+    } else {
+        std::cout << "Wrote " << *out << " (" << image.width() << "x" << image.height() << ", "
+                  << DrawnObjects().size() << " objects placed)\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern const Command kChartCommand{"chart", "render the sky chart to a PNG picture", kOptions,
+                                   RunChart};
+
+}  // namespace vantor::cli
