@@ -1,5 +1,6 @@
 #include "chart/grids.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -39,10 +40,15 @@ void DrawGreatCircle(const ChartContext& ctx, GridType frame) {
                [&](double lon) { return ProjectGridPoint(ctx, frame, 0.0, lon * kDeg); });
 }
 
+// A label beside a point of a line; a point on the chart's edge (the
+// horizon of the whole-sky chart touches it) keeps its label inside.
 void DrawLabelAt(const ChartContext& ctx, const Projection& p, const std::string& text, int pen) {
-    if (!OnChart(ctx, p)) return;
+    if (!p.visible || p.x < 0 || p.y < 0 || p.x > ctx.width || p.y > ctx.height) return;
     const int offset = Scaled(ctx, 3);
-    DrawLabel(ctx, p.x + offset, p.y + offset, text, pen);
+    const int w = ctx.raster->TextWidth(text), h = ctx.raster->FontHeight();
+    const int x = std::clamp(p.x + offset, 0, std::max(0, ctx.width - w - offset));
+    const int y = std::clamp(p.y + offset, 0, std::max(0, ctx.height - h - offset));
+    DrawLabel(ctx, x, y, text, pen);
 }
 
 // Right ascension labels on the equator at the meridians at multiples of

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cmath>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "chart/settings.h"
 #include "chart/solar_system.h"
 #include "cli/commands.h"
+#include "cli/instant_options.h"
 #include "gui/qt_raster.h"
 #include "shell/locale.h"
 #include "shell/message_catalogue.h"
@@ -30,6 +30,7 @@ namespace {
 constexpr OptionSpec kOptions[] = {
     {"out", true, "FILE.png  the picture to write (required)"},
     {"utc", true, "YYYY-MM-DDTHH:MM:SS  instant in UT (default: now)"},
+    {"tt", true, "YYYY-MM-DDTHH:MM:SS  instant in Terrestrial Time"},
     {"lat", true, "DEG  geodetic latitude of the observer (default 51.4769, Greenwich)"},
     {"lon", true, "DEG  east longitude of the observer (default -0.0005)"},
     {"height", true, "M  height above sea level (default 46)"},
@@ -49,7 +50,6 @@ constexpr OptionSpec kOptions[] = {
     {"json", false, "machine-readable summary"},
 };
 
-constexpr double kUnixEpochJulianDay = 2440587.5;
 constexpr int kMaximumImageSide = 16384;
 
 double DegreesInRange(const ParsedArguments& args, std::string_view name, double fallback,
@@ -85,18 +85,11 @@ std::pair<double, double> ParsePair(const std::string& text, char separator,
     return {ParseNumber(text.substr(0, at), what), ParseNumber(text.substr(at + 1), what)};
 }
 
+// The instant of --utc or --tt, shown in the locale's time zone.
 astro::CivilTime ClockFromArguments(const ParsedArguments& args) {
-    astro::CivilTime clock;
+    astro::CivilTime clock = ClockFromInstantOptions(args);
+    const double julianDay = clock.julianDay();
     clock.SetZone(shell::LocalTimeZoneHours());
-    double julianDay = kUnixEpochJulianDay + double(std::time(nullptr)) / 86400.0;
-    if (const auto utc = args.Value("utc")) {
-        const DateTimeFields f = ParseDateTime(*utc, "--utc");
-        if (!astro::IsValidDate(f.day, f.month, f.year)) {
-            throw UsageError("--utc: no such day in the calendar: \"" + *utc + "\"");
-        }
-        julianDay = astro::JulianDayFromCalendar(
-            f.day, f.month, f.year, (f.hour * 3600.0 + f.minute * 60.0 + f.second) / 86400.0, 0.0);
-    }
     clock.SetJulianDay(julianDay);
     return clock;
 }

@@ -46,12 +46,15 @@ TEST(FindNearestObject, VisitsOnlyTheLayersThatWereOn) {
     c.satellites[1][3] = {12, 12};  // a satellite of Jupiter
     c.stars[2] = {50, 50};
     c.deepSky = {{13, 13}};
-    EXPECT_EQ(FindNearestObject(c, {}, 12, 12), (solar::ObjectRef{solar::ObjectKind::JupiterSatellite, 3}));
+    EXPECT_EQ(FindNearestObject(c, {}, 12, 12),
+              (solar::ObjectRef{solar::ObjectKind::JupiterSatellite, 3}));
     HitTestLayers noMoons;
     noMoons.moonAndSatellites = false;
-    EXPECT_EQ(FindNearestObject(c, noMoons, 12, 12), (solar::ObjectRef{solar::ObjectKind::DeepSky, 0}));
+    EXPECT_EQ(FindNearestObject(c, noMoons, 12, 12),
+              (solar::ObjectRef{solar::ObjectKind::DeepSky, 0}));
     HitTestLayers onlyStars{false, false, true, false};
-    EXPECT_EQ(FindNearestObject(c, onlyStars, 12, 12), (solar::ObjectRef{solar::ObjectKind::Star, 2}));
+    EXPECT_EQ(FindNearestObject(c, onlyStars, 12, 12),
+              (solar::ObjectRef{solar::ObjectKind::Star, 2}));
 }
 
 TEST(FindNearestObject, BodiesPartlyOffTheChartCanBePicked) {
