@@ -15,6 +15,7 @@ void PositionCaches::ResetBodies() {
 
 void PositionCaches::ResetStars(size_t starEntries) {
     stars.assign(starEntries, kOffChart);
+    starRadii.assign(starEntries, 0);
 }
 
 namespace {

@@ -27,6 +27,7 @@ struct PositionCaches {
     }();
     std::vector<ChartPosition> minorBodies;
     std::vector<ChartPosition> stars;  // entry n − 1 for StarNumber n
+    std::vector<uint8_t> starRadii;    // device radius of each drawn star's mark
     std::vector<ChartPosition> deepSky;
 
     // Everything back to OffChart; the star cache gets `starEntries`

@@ -4,12 +4,16 @@
 #include <new>
 
 #include "astro/settings.h"
+#include "catalog/catalogue.h"
 #include "chart/colours.h"
+#include "chart/constellations.h"
 #include "chart/grids.h"
+#include "chart/milky_way.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
 #include "chart/solar_system.h"
 #include "chart/star_frame.h"
+#include "chart/star_layer.h"
 #include "chart/status_line.h"
 #include "shell/message_catalogue.h"
 #include "shell/message_numbers.h"
@@ -66,7 +70,10 @@ void AllocateOccupancyMap(ChartContext& ctx, RedrawResult& result) {
 
 // The layers in their order; false when the redraw is to stop.
 bool DrawLayers(const ChartContext& ctx) {
+    DrawMilkyWay(ctx);
     if (StopRequested(ctx)) return false;
+    if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
+    if (!DrawConstellationLayer(ctx)) return false;
     if (!DrawSolarSystem(ctx) || StopRequested(ctx)) return false;
     DrawGridsAndLines(ctx);
     if (ctx.frame == ChartFrame::Space) DrawOrbits(ctx);
@@ -111,6 +118,7 @@ RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time
     ctx.instant = &instant;
     ctx.sun = &sun;
     gPositions.ResetBodies();
+    gPositions.ResetStars(catalog::StarCount());
     BuildStarFrame(ctx);
 
     if (!DrawLayers(ctx)) {

@@ -1,0 +1,229 @@
+#include "chart/star_layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astro/angles.h"
+#include "astro/frames.h"
+#include "astro/observer.h"
+#include "astro/settings.h"
+#include "catalog/catalogue.h"
+#include "catalog/star_position.h"
+#include "catalog/zone_file.h"
+#include "chart/draw.h"
+#include "chart/positions.h"
+#include "chart/redraw.h"
+#include "chart/settings.h"
+#include "chart/solar_system.h"
+#include "chart/star_frame.h"
+#include "chart/star_marks.h"
+#include "solar/positions.h"
+
+namespace vantor::chart {
+
+namespace {
+
+constexpr size_t kPollEvery = 5000;
+
+astro::Vector3 StarDirection(const catalog::StarRecord& star) {
+    return {star.x, star.y, star.z};
+}
+
+// The catalogue place moved by the proper motion when that is applied.
+astro::Vector3 MovedDirection(const ChartContext& ctx, const catalog::StarRecord& star) {
+    if (!ctx.observerOnEarth || !astro::gCorrections.ApplyProperMotion ||
+        (star.pmRA == 0.0f && star.pmDec == 0.0f)) {
+        return StarDirection(star);
+    }
+    const astro::EquatorialAngles moved =
+        catalog::ApplyProperMotion(star, ctx.instant->centuriesTT);
+    return astro::UnitVector(moved.declination, moved.rightAscension);
+}
+
+void RecordPosition(const ChartContext& ctx, size_t index, const Projection& at, int radius) {
+    (void)ctx;
+    if (index >= gPositions.stars.size()) return;
+    gPositions.stars[index] = ToChartPosition(at);
+    gPositions.starRadii[index] = static_cast<uint8_t>(std::clamp(radius, 0, 255));
+}
+
+// Steps 3 to 12 of one star: place, cache, draw.
+void DrawCatalogueStar(const ChartContext& ctx, const catalog::StarRecord& star, size_t index,
+                       bool precise) {
+    const StarPlacement p = PlaceStar(ctx, star, precise);
+    if (!OnChart(ctx, p.at)) return;
+    const int spectral = SpectralIndex(star.spectralClass);
+    DrawStarMark(ctx, p.at, p.magnitude, spectral);
+    RecordPosition(ctx, index, p.at,
+                   DeviceRadius(ctx, StarAppearance(ctx, p.magnitude, spectral, gStars.style).radius));
+}
+
+bool ScanCatalogue(const ChartContext& ctx, bool precise) {
+    const int limit10 = 10 * gStars.wideFieldLimit;
+    const size_t count = catalog::StarCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && i % kPollEvery == 0 && StopRequested(ctx)) return false;
+        const std::optional<catalog::StarRecord> star = catalog::StarBlockRecord(i);
+        if (!star) return false;  // a read failure abandons the redraw
+        if (star->mag10 > limit10) break;
+        DrawCatalogueStar(ctx, *star, i, precise);
+    }
+    return true;
+}
+
+// The centre of the view as a J2000-ish right ascension and declination for
+// choosing zone-file tiles (the window is wide enough for precession).
+astro::EquatorialAngles ViewCentreEquatorial(const ChartContext& ctx) {
+    switch (ctx.frame) {
+        case ChartFrame::Equatorial:
+            return {ctx.centreLatitude, ctx.centreLongitude};
+        case ChartFrame::Ecliptic:
+        case ChartFrame::Space:
+            return astro::EclipticToEquatorial(ctx.centreLatitude, ctx.centreLongitude,
+                                               J2000Obliquity());
+        case ChartFrame::Horizontal: {
+            const astro::Observer& site = *ctx.instant->observer;
+            const astro::LocalEquatorialAngles local = astro::HorizontalToEquatorial(
+                ctx.centreLatitude, ctx.centreLongitude, site.sinLatitude(), site.cosLatitude());
+            return {local.declination,
+                    astro::NormalizeAngle(ctx.instant->siderealTime - local.hourAngle)};
+        }
+    }
+    return {};
+}
+
+bool WalkZoneFiles(const ChartContext& ctx, bool precise) {
+    const int limit10 = 10 * gStars.narrowFieldLimit;
+    const astro::EquatorialAngles centre = ViewCentreEquatorial(ctx);
+    const double w = ZoneWindowHalfWidth(ctx, 0.75);
+    const auto& zones = catalog::ZoneBoundaries();
+    const auto& sectors = catalog::SectorBoundaries();
+    std::vector<uint8_t> buffer;
+    for (int z = 0; z < catalog::kZoneCount; ++z) {
+        if (!(centre.declination - w < zones[size_t(z) + 1] && centre.declination + w > zones[size_t(z)])) {
+            continue;
+        }
+        std::optional<catalog::ZoneFile> file = catalog::ZoneFile::Open(catalog::ZoneFamily::Main, z);
+        if (!file) continue;  // a missing zone file is skipped
+        for (int s = 0; s < catalog::kSectorCount; ++s) {
+            if (SectorOverlaps(centre.rightAscension, centre.declination, w, sectors[size_t(s)],
+                               sectors[size_t(s) + 1])) {
+                const size_t n = file->ReadSector(s, buffer);
+                for (size_t k = 0; k < n; ++k) {
+                    const catalog::ZoneStarRecord record = catalog::DecodeZoneStarRecord(
+                        std::span(buffer).subspan(k * catalog::kZoneStarRecordSize,
+                                                  catalog::kZoneStarRecordSize));
+                    if (record.star.mag10 > limit10) break;
+                    DrawCatalogueStar(ctx, record.star, record.index, precise);
+                }
+            }
+            if (StopRequested(ctx)) return false;
+        }
+    }
+    return true;
+}
+
+double AngularDistance(double a, double b) {
+    const double d = std::fabs(astro::NormalizeAngle(a - b));
+    return std::fmin(d, astro::kTwoPi - d);
+}
+
+// True when `value` lies strictly between a and b.
+bool Inside(double value, double a, double b) {
+    return value > a && value < b;
+}
+
+}  // namespace
+
+bool UsesPrecisePath(const ChartContext& ctx) {
+    if (ctx.frame == ChartFrame::Space) return true;
+    if (ctx.field < kPrecisePathField) return true;
+    return astro::gCorrections.ApplyRefraction && ctx.frame == ChartFrame::Horizontal;
+}
+
+StarPlacement PlaceStar(const ChartContext& ctx, const catalog::StarRecord& star, bool precise) {
+    StarPlacement p;
+    p.magnitude = star.mag10 * 0.1;
+    const bool extinction =
+        astro::gCorrections.ApplyExtinction && ctx.frame == ChartFrame::Horizontal;
+    if (!precise || ctx.frame == ChartFrame::Ecliptic) {
+        // Observers off the Earth see plain J2000 places, for which the star
+        // frame is exact.
+        const astro::Vector3 direction = MovedDirection(ctx, star);
+        p.at = ProjectStarFast(ctx, direction);
+        if (extinction && p.at.visible) {
+            const double sinAltitude = FastSineAltitude(ctx, direction);
+            if (sinAltitude > 0) p.magnitude += 0.25 / sinAltitude - 0.25;
+        }
+        return p;
+    }
+    if (ctx.frame == ChartFrame::Space) {
+        const astro::Vector3 ecliptic =
+            astro::RotationAboutX(-J2000Obliquity()) * StarDirection(star);
+        p.at = ProjectSpacePoint(ctx, ecliptic * kCelestialSphereAu);
+        return p;
+    }
+    solar::BodyState body;
+    body.context = ctx.instant;
+    catalog::StarToBodyState(body, star);
+    if (ctx.frame == ChartFrame::Horizontal) {
+        solar::FillHorizontal(body, *ctx.instant);
+        if (extinction) p.magnitude = astro::ApplyExtinction(p.magnitude, body.altitude);
+    }
+    p.at = ProjectToChart(ctx, body);
+    return p;
+}
+
+double ZoneWindowHalfWidth(const ChartContext& ctx, double factor) {
+    // ρ = 2c: a pixel distance r from the centre is the angle r / (2S).
+    const double corner = std::hypot(ctx.width / 2.0, ctx.height / 2.0) / (2.0 * ctx.scale);
+    return std::fmax(factor * ctx.field, 1.05 * corner);
+}
+
+bool SectorOverlaps(double rightAscension, double declination, double halfWidth, double a,
+                    double b) {
+    if (std::fabs(declination) + halfWidth >= astro::kPi / 2) return true;
+    const double lo = astro::NormalizeAngle(rightAscension - halfWidth);
+    const double hi = astro::NormalizeAngle(rightAscension + halfWidth);
+    if (Inside(lo, a, b) || Inside(hi, a, b) || (lo < a && hi > b)) return true;
+    const double c = std::cos(declination);
+    return AngularDistance(rightAscension, a) * c < halfWidth ||
+           AngularDistance(rightAscension, b) * c < halfWidth;
+}
+
+bool DrawStarLayer(const ChartContext& ctx) {
+    if (!gStars.starsOn || !catalog::Catalogue().loaded) return true;
+    const bool precise = UsesPrecisePath(ctx);
+    if (ctx.field > kZoneFileField) return ScanCatalogue(ctx, precise);
+    return WalkZoneFiles(ctx, precise);
+}
+
+void DrawStarLabels(const ChartContext& ctx) {
+    if (!gStars.starsOn) return;
+    if (!gStars.properNames && !gStars.bayerLetters && !gStars.flamsteedNumbers) return;
+    const catalog::NamedStarTables& named = catalog::Catalogue().named;
+    const int pen = PalettePen(kSlotStarNames);
+    for (const catalog::NamedStar& star : named.namedStars) {
+        const size_t index = star.starNumber - 1;
+        if (star.starNumber == 0 || index >= gPositions.stars.size()) continue;
+        const ChartPosition at = gPositions.stars[index];
+        if (!at.Drawn()) continue;
+        std::string_view text;
+        int font = 1;
+        if (gStars.properNames && star.properName) {
+            text = *star.properName;
+        } else if (gStars.bayerLetters && star.bayer) {
+            text = *star.bayer;
+            font = 4;
+        } else if (gStars.flamsteedNumbers && star.flamsteed) {
+            text = *star.flamsteed;
+        } else {
+            continue;
+        }
+        SelectLabelFont(ctx, font);
+        const int x = at.x + gPositions.starRadii[index] + Scaled(ctx, 2);
+        DrawLabel(ctx, x, at.y - ctx.raster->FontHeight() / 2, text, pen);
+    }
+}
+
+}  // namespace vantor::chart
