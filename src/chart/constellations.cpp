@@ -101,7 +101,8 @@ void DrawConstellationFigures(const ChartContext& ctx) {
         for (size_t i = 1; i < figure.size(); ++i) {
             const catalog::FigureVertex& from = figure[i - 1];
             const catalog::FigureVertex& to = figure[i];
-            if (to.constellation >= kConstellations || !gConstellations.figureOn[to.constellation]) {
+            if (to.constellation >= kConstellations ||
+                !gConstellations.figureOn[to.constellation]) {
                 continue;
             }
             const ChartPosition* a = position(from.star);
@@ -145,7 +146,8 @@ void DrawConstellationNames(const ChartContext& ctx) {
             int x = std::max(0, p.x - width / 2);
             if (x >= ctx.width) x = ctx.width - width;
             const int y = std::max(0, p.y - fontHeight - Scaled(ctx, 8));
-            DrawLabel(ctx, x, y, text, PalettePen(kSlotConstellationNames));
+            const int pen = PalettePen(kSlotConstellationNames);
+            if (ReserveLabelBox(ctx, x, y, width, fontHeight, pen)) DrawLabel(ctx, x, y, text, pen);
             break;
         }
     }

@@ -33,6 +33,32 @@ void DrawLabel(const ChartContext& ctx, int x, int top, std::string_view text, i
     r.DrawText(left, y, text);
 }
 
+namespace {
+
+bool IsLabelPen(int pen) {
+    return pen >= kPaletteFirstPen && pen < kPenCount;
+}
+
+}  // namespace
+
+void MarkLabelBox(const ChartContext& ctx, int x, int top, int width, int height, int pen) {
+    if (!ctx.occupancy) return;
+    for (int y = top; y < top + height; ++y) {
+        for (int px = x; px < x + width; ++px) ctx.occupancy->Write(px, y, pen);
+    }
+}
+
+bool ReserveLabelBox(const ChartContext& ctx, int x, int top, int width, int height, int pen) {
+    if (!ctx.occupancy) return true;
+    for (int y = top; y < top + height; ++y) {
+        for (int px = x; px < x + width; ++px) {
+            if (IsLabelPen(ctx.occupancy->Read(px, y))) return false;
+        }
+    }
+    MarkLabelBox(ctx, x, top, width, height, pen);
+    return true;
+}
+
 void SelectLabelFont(const ChartContext& ctx, int slot) {
     if (slot < 0 || slot >= kLabelFontSlots) return;
     if (const auto& font = ctx.labelFonts[static_cast<size_t>(slot)]) ctx.raster->SetFont(*font);

@@ -32,6 +32,14 @@ void DrawDisc(const ChartContext& ctx, int x, int y, int deviceRadius);
 // selected font; printing charts get a one-pixel black outline around it.
 void DrawLabel(const ChartContext& ctx, int x, int top, std::string_view text, int pen);
 
+// Claims the box of a label in the occupancy map: false when the map
+// exists and another label already covers part of the box, so that labels
+// do not overlap; true (and the box marked in the label's pen) otherwise.
+// Without a map every label is drawn.
+bool ReserveLabelBox(const ChartContext& ctx, int x, int top, int width, int height, int pen);
+// Marks a label's box without testing it.
+void MarkLabelBox(const ChartContext& ctx, int x, int top, int width, int height, int pen);
+
 // Selects label font slot `slot` when it could be opened; otherwise the
 // font that is selected stays.
 void SelectLabelFont(const ChartContext& ctx, int slot);

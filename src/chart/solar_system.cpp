@@ -120,6 +120,13 @@ void DrawStarLike(const ChartContext& ctx, const DrawnBody& b) {
     } else if (style == 4) {
         pen = kSpectralFirstPen + 2;
         radius = StarSize(ctx, m);
+        const SpriteSheetInfo sheet = ctx.raster->SpriteSheet();
+        const bool moon = b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth;
+        if (sheet.columns > 0 && !moon) {
+            ctx.raster->CopySpriteCell(std::min(radius, sheet.columns - 1), 2,
+                                       ctx.chart.left + b.at.x, ctx.chart.top + b.at.y);
+            return;
+        }
     }
     if (b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth) pen = PalettePen(kSlotMoon);
     SelectPen(ctx, pen);
@@ -235,8 +242,12 @@ void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b) {
     const int offset =
         static_cast<int>(std::max<double>(DiscRadius(ctx, b), 3 * ctx.pixelRatio)) + Scaled(ctx, 3);
     SelectLabelFont(ctx, 5);
-    DrawLabel(ctx, b.at.x + offset, b.at.y + offset / 2, BodyName(b.ref),
-              PalettePen(kSlotPlanetLabels));
+    const std::string_view name = BodyName(b.ref);
+    const int pen = PalettePen(kSlotPlanetLabels);
+    // Bodies are always labelled; their labels still keep later ones away.
+    MarkLabelBox(ctx, b.at.x + offset, b.at.y + offset / 2, ctx.raster->TextWidth(name),
+                 ctx.raster->FontHeight(), pen);
+    DrawLabel(ctx, b.at.x + offset, b.at.y + offset / 2, name, pen);
 }
 
 // Distance from the observer, or in the solar-system view from the camera.

@@ -54,8 +54,9 @@ void DrawCatalogueStar(const ChartContext& ctx, const catalog::StarRecord& star,
     if (!OnChart(ctx, p.at)) return;
     const int spectral = SpectralIndex(star.spectralClass);
     DrawStarMark(ctx, p.at, p.magnitude, spectral);
-    RecordPosition(ctx, index, p.at,
-                   DeviceRadius(ctx, StarAppearance(ctx, p.magnitude, spectral, gStars.style).radius));
+    RecordPosition(
+        ctx, index, p.at,
+        DeviceRadius(ctx, StarAppearance(ctx, p.magnitude, spectral, gStars.style).radius));
 }
 
 bool ScanCatalogue(const ChartContext& ctx, bool precise) {
@@ -100,19 +101,21 @@ bool WalkZoneFiles(const ChartContext& ctx, bool precise) {
     const auto& sectors = catalog::SectorBoundaries();
     std::vector<uint8_t> buffer;
     for (int z = 0; z < catalog::kZoneCount; ++z) {
-        if (!(centre.declination - w < zones[size_t(z) + 1] && centre.declination + w > zones[size_t(z)])) {
+        if (!(centre.declination - w < zones[size_t(z) + 1] &&
+              centre.declination + w > zones[size_t(z)])) {
             continue;
         }
-        std::optional<catalog::ZoneFile> file = catalog::ZoneFile::Open(catalog::ZoneFamily::Main, z);
+        std::optional<catalog::ZoneFile> file =
+            catalog::ZoneFile::Open(catalog::ZoneFamily::Main, z);
         if (!file) continue;  // a missing zone file is skipped
         for (int s = 0; s < catalog::kSectorCount; ++s) {
             if (SectorOverlaps(centre.rightAscension, centre.declination, w, sectors[size_t(s)],
                                sectors[size_t(s) + 1])) {
                 const size_t n = file->ReadSector(s, buffer);
                 for (size_t k = 0; k < n; ++k) {
-                    const catalog::ZoneStarRecord record = catalog::DecodeZoneStarRecord(
-                        std::span(buffer).subspan(k * catalog::kZoneStarRecordSize,
-                                                  catalog::kZoneStarRecordSize));
+                    const catalog::ZoneStarRecord record =
+                        catalog::DecodeZoneStarRecord(std::span(buffer).subspan(
+                            k * catalog::kZoneStarRecordSize, catalog::kZoneStarRecordSize));
                     if (record.star.mag10 > limit10) break;
                     DrawCatalogueStar(ctx, record.star, record.index, precise);
                 }
@@ -198,31 +201,57 @@ bool DrawStarLayer(const ChartContext& ctx) {
     return WalkZoneFiles(ctx, precise);
 }
 
+namespace {
+
+struct StarLabel {
+    size_t star;  // position cache index
+    std::string_view text;
+    int font;
+    double magnitude;
+};
+
+// The label of a named star that was drawn: the first available of proper
+// name, Bayer letter and Flamsteed number among those switched on.
+std::optional<StarLabel> LabelOf(const catalog::NamedStar& star) {
+    const size_t index = star.starNumber - 1;
+    if (star.starNumber == 0 || index >= gPositions.stars.size()) return std::nullopt;
+    if (!gPositions.stars[index].Drawn()) return std::nullopt;
+    if (gStars.properNames && star.properName) return StarLabel{index, *star.properName, 1, 0.0};
+    if (gStars.bayerLetters && star.bayer) return StarLabel{index, *star.bayer, 4, 0.0};
+    if (gStars.flamsteedNumbers && star.flamsteed) {
+        return StarLabel{index, *star.flamsteed, 1, 0.0};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void DrawStarLabels(const ChartContext& ctx) {
     if (!gStars.starsOn) return;
     if (!gStars.properNames && !gStars.bayerLetters && !gStars.flamsteedNumbers) return;
-    const catalog::NamedStarTables& named = catalog::Catalogue().named;
-    const int pen = PalettePen(kSlotStarNames);
-    for (const catalog::NamedStar& star : named.namedStars) {
-        const size_t index = star.starNumber - 1;
-        if (star.starNumber == 0 || index >= gPositions.stars.size()) continue;
-        const ChartPosition at = gPositions.stars[index];
-        if (!at.Drawn()) continue;
-        std::string_view text;
-        int font = 1;
-        if (gStars.properNames && star.properName) {
-            text = *star.properName;
-        } else if (gStars.bayerLetters && star.bayer) {
-            text = *star.bayer;
-            font = 4;
-        } else if (gStars.flamsteedNumbers && star.flamsteed) {
-            text = *star.flamsteed;
-        } else {
-            continue;
+    std::vector<StarLabel> labels;
+    for (const catalog::NamedStar& star : catalog::Catalogue().named.namedStars) {
+        if (const auto label = LabelOf(star)) labels.push_back(*label);
+    }
+    if (ctx.occupancy) {
+        // Labels that must not overlap: the brightest stars choose first.
+        for (StarLabel& label : labels) {
+            const auto record = catalog::StarBlockRecord(label.star);
+            label.magnitude = record ? record->mag10 * 0.1 : 99.0;
         }
-        SelectLabelFont(ctx, font);
-        const int x = at.x + gPositions.starRadii[index] + Scaled(ctx, 2);
-        DrawLabel(ctx, x, at.y - ctx.raster->FontHeight() / 2, text, pen);
+        std::stable_sort(labels.begin(), labels.end(), [](const StarLabel& a, const StarLabel& b) {
+            return a.magnitude < b.magnitude;
+        });
+    }
+    const int pen = PalettePen(kSlotStarNames);
+    for (const StarLabel& label : labels) {
+        SelectLabelFont(ctx, label.font);
+        const ChartPosition at = gPositions.stars[label.star];
+        const int x = at.x + gPositions.starRadii[label.star] + Scaled(ctx, 2);
+        const int height = ctx.raster->FontHeight();
+        const int top = at.y - height / 2;
+        if (!ReserveLabelBox(ctx, x, top, ctx.raster->TextWidth(label.text), height, pen)) continue;
+        DrawLabel(ctx, x, top, label.text, pen);
     }
 }
 

@@ -8,15 +8,18 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "astro/angles.h"
 #include "astro/observer.h"
 #include "astro/time.h"
+#include "catalog/catalogue.h"
 #include "chart/positions.h"
 #include "chart/redraw.h"
 #include "chart/settings.h"
 #include "chart/solar_system.h"
+#include "chart/text.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
 #include "gui/qt_raster.h"
@@ -41,6 +44,7 @@ constexpr OptionSpec kOptions[] = {
     {"scale", true, "N  device pixels per logical pixel, 1 to 4 (default 1)"},
     {"maglimit", true, "N  faintest star magnitude, a whole number"},
     {"style", true, "0..4  star style (default 1)"},
+    {"brightness", true, "K  brightness offset: K magnitudes fainter reference (default 0)"},
     {"grid", true, "none|equatorial|ecliptic|horizontal|galactic  coordinate grid"},
     {"grid-spacing", true, "DEG  degrees between grid lines, a whole number (default 15)"},
     {"night", false, "night colours (red only)"},
@@ -182,6 +186,9 @@ void ApplyArguments(const ParsedArguments& args) {
     chart::gOrientation = {args.Has("mirror-x"), args.Has("mirror-y")};
     chart::gColours.nightMode = args.Has("night");
     chart::gStars.style = WholeNumber(args, "style", 1, 0, 4);
+    chart::gStars.brightnessOffset = WholeNumber(args, "brightness", 0, -10, 10);
+    // Labels keep out of each other's way.
+    chart::gStars.occupancy = true;
     if (args.Value("maglimit")) {
         const int limit = WholeNumber(args, "maglimit", 0, -2, 20);
         chart::gStars.wideFieldLimit = limit;
@@ -221,6 +228,21 @@ nlohmann::json DrawnObjects() {
             chart::BodyName({ObjectKind::Planet, p}));
     }
     add(c.moon, ObjectKind::Moon, 0, "Moon");
+    // Stars by StarNumber, named with the display name of their first
+    // named-star entry.
+    const catalog::NamedStarTables& named = catalog::Catalogue().named;
+    std::unordered_map<catalog::StarNumber, size_t> names;
+    for (size_t i = named.namedStars.size(); i-- > 0;) names[named.namedStars[i].starNumber] = i;
+    for (size_t i = 0; i < c.stars.size(); ++i) {
+        if (!c.stars[i].Drawn()) continue;
+        const auto n = static_cast<catalog::StarNumber>(i + 1);
+        const auto entry = names.find(n);
+        const std::string name =
+            entry == names.end()
+                ? std::string()
+                : chart::ChartTextToUtf8(named.namedStars[entry->second].displayName);
+        add(c.stars[i], ObjectKind::Star, static_cast<int>(n), name);
+    }
     return objects;
 }
 
@@ -269,6 +291,7 @@ int RunChart(const ParsedArguments& args) {
         throw CommandError(status.message, 20);
     }
     if (const auto error = solar::LoadSeriesFiles()) throw CommandError(error->Message(), 20);
+    if (const auto error = catalog::LoadCatalogueFiles()) throw CommandError(error->Message(), 20);
 
     GuiApplication();
     QImage image(width * scale, height * scale, QImage::Format_RGB32);

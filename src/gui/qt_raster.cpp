@@ -47,7 +47,14 @@ int QtRaster::Height() const {
 
 void QtRaster::SetColours(std::span<const chart::Rgb> colours) {
     const size_t n = std::min(colours.size(), colours_.size());
-    for (size_t i = 0; i < n; ++i) colours_[i] = ToQColor(colours[i]);
+    bool spectralChanged = false;
+    for (size_t i = 0; i < n; ++i) {
+        const QColor c = ToQColor(colours[i]);
+        const bool spectral = i >= chart::kSpectralFirstPen && i < chart::kSpectralFirstPen + 7;
+        spectralChanged |= spectral && c != colours_[i];
+        colours_[i] = c;
+    }
+    if (spectralChanged && generatedSheetRatio_ > 0) DrawGeneratedStarShapes();
 }
 
 void QtRaster::SetClip(const chart::Rect& clip) {
@@ -255,6 +262,7 @@ void QtRaster::InvertColours(const chart::Rect& rect) {
 }
 
 bool QtRaster::LoadStarShapeSheet(const std::filesystem::path& file) {
+    generatedSheetRatio_ = 0.0;
     QImage sheet(QString::fromStdString(file.string()));
     if (sheet.isNull() || sheet.width() < kSheetColumns || sheet.height() < kSheetRows) {
         return false;
@@ -266,29 +274,39 @@ bool QtRaster::LoadStarShapeSheet(const std::filesystem::path& file) {
 }
 
 void QtRaster::UseGeneratedStarShapes(double pixelRatio) {
-    // Each cell holds a disc of the column's radius with a soft halo, in
-    // the spectral colour of its row, lightened towards white in the core.
-    const int cell = static_cast<int>(std::ceil(2 * (11 + 4) * pixelRatio)) | 1;
+    generatedSheetRatio_ = pixelRatio > 0 ? pixelRatio : 1.0;
+    DrawGeneratedStarShapes();
+}
+
+void QtRaster::DrawGeneratedStarShapes() {
+    const double pixelRatio = generatedSheetRatio_;
+    // Column c is a star of radius c: a bright core in the row's spectral
+    // colour, lightened towards white, fading out to the radius; the
+    // smallest cells are also dimmer, so that size and brightness agree.
+    const int cell = static_cast<int>(std::ceil((2 * (1.2 + 0.6 * 11) + 2) * pixelRatio)) | 1;
     sheet_ = QImage(cell * kSheetColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
     sheet_.fill(Qt::transparent);
     QPainter p(&sheet_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
+    // Star colours are pale: the spectral colour only tints the halo.
+    const auto tint = [](const QColor& c, double white, double alpha) {
+        return QColor::fromRgbF(c.redF() * (1 - white) + white, c.greenF() * (1 - white) + white,
+                                c.blueF() * (1 - white) + white, alpha);
+    };
     for (int row = 0; row < kSheetRows; ++row) {
         const QColor base = colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)];
         for (int column = 0; column < kSheetColumns; ++column) {
             const QPointF centre(column * cell + cell / 2 + 0.5, row * cell + cell / 2 + 0.5);
-            const double radius = (column + 0.5) * pixelRatio;
-            const double halo = radius + 3.0 * pixelRatio;
-            QRadialGradient g(centre, halo);
-            QColor core = base.lighter(170);
-            QColor edge = base;
-            edge.setAlpha(0);
-            g.setColorAt(0.0, core);
-            g.setColorAt(radius / halo, base);
-            g.setColorAt(1.0, edge);
+            const double radius = (1.2 + 0.6 * column) * pixelRatio;
+            const double strength = std::min(1.0, 0.4 + 0.12 * column);
+            QRadialGradient g(centre, radius);
+            g.setColorAt(0.0, tint(base, 0.85, strength));
+            g.setColorAt(0.3, tint(base, 0.7, strength));
+            g.setColorAt(0.65, tint(base, 0.45, 0.55 * strength));
+            g.setColorAt(1.0, tint(base, 0.45, 0.0));
             p.setBrush(g);
-            p.drawEllipse(centre, halo, halo);
+            p.drawEllipse(centre, radius, radius);
         }
     }
     p.end();

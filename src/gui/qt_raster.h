@@ -61,11 +61,14 @@ class QtRaster final : public chart::Raster {
     // A star-shape sheet: a picture of 12 columns (radius 0 to 11) and 7
     // rows (spectral classes O to M), the hot spot in each cell's centre.
     bool LoadStarShapeSheet(const std::filesystem::path& file);
-    // A sheet of soft round stars drawn on the spot, scaled for a pixel ratio.
+    // A sheet of soft round stars drawn on the spot in the spectral colours
+    // of the colour table (drawn again whenever the colours change), scaled
+    // for a pixel ratio.
     void UseGeneratedStarShapes(double pixelRatio);
 
   private:
     const QImage& DiscImage(QRgb colour, int radius);
+    void DrawGeneratedStarShapes();
     bool ClipLine(double& x0, double& y0, double& x1, double& y1) const;
 
     QImage& image_;
@@ -80,6 +83,7 @@ class QtRaster final : public chart::Raster {
     std::unordered_map<uint64_t, QImage> discs_;
     QImage sheet_;
     chart::SpriteSheetInfo sheetInfo_{};
+    double generatedSheetRatio_ = 0.0;  // 0: no generated sheet
 };
 
 }  // namespace vantor::gui
