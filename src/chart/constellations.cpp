@@ -19,34 +19,19 @@ namespace vantor::chart {
 
 namespace {
 
-bool AnyApparentPlaceCorrection() {
-    const astro::CorrectionSettings& c = astro::gCorrections;
-    return c.ApplyPrecession || c.ApplyNutation || c.ApplyAnnualAberration ||
-           c.ApplyDiurnalAberration;
-}
-
 struct SkyPoint {
     double rightAscension;
     double declination;
 };
 
-// One boundary segment: its ends turned into apparent places, then the
-// straight line between them in right ascension and declination (the short
-// way round), sampled every grid step and joined.
+// One boundary segment: the straight line in right ascension and
+// declination between its ends (the short way round), sampled every grid
+// step, each point carried to the chart like a star (which turns it into
+// its apparent place), and joined.
 void DrawBoundarySegment(const ChartContext& ctx, const catalog::BoundarySegment& segment,
                          double step) {
     SkyPoint a{segment.rightAscension1, segment.declination1};
     SkyPoint b{segment.rightAscension2, segment.declination2};
-    const bool apparent = ctx.observerOnEarth && ctx.frame != ChartFrame::Ecliptic &&
-                          ctx.frame != ChartFrame::Space && AnyApparentPlaceCorrection();
-    if (apparent) {
-        const astro::EquatorialAngles pa =
-            astro::ApparentPlaceOfFixedObject(*ctx.instant, a.rightAscension, a.declination);
-        const astro::EquatorialAngles pb =
-            astro::ApparentPlaceOfFixedObject(*ctx.instant, b.rightAscension, b.declination);
-        a = {pa.rightAscension, pa.declination};
-        b = {pb.rightAscension, pb.declination};
-    }
     if (std::fabs(a.rightAscension - b.rightAscension) > astro::kPi) {
         (a.rightAscension < b.rightAscension ? a.rightAscension : b.rightAscension) +=
             astro::kTwoPi;
@@ -55,9 +40,9 @@ void DrawBoundarySegment(const ChartContext& ctx, const catalog::BoundarySegment
                                   std::fabs(a.rightAscension - b.rightAscension));
     if (!(span > 0)) return;  // coinciding ends: one point, no line
     const auto pointAt = [&](double t) {
-        const double ra = a.rightAscension + t * (b.rightAscension - a.rightAscension);
-        const double dec = a.declination + t * (b.declination - a.declination);
-        return apparent ? ProjectApparentPlace(ctx, ra, dec) : ProjectCatalogPlace(ctx, ra, dec);
+        return ProjectCatalogPlace(ctx,
+                                   a.rightAscension + t * (b.rightAscension - a.rightAscension),
+                                   a.declination + t * (b.declination - a.declination));
     };
     TraceCurve(ctx, gGrids.smoothLines, 0.0, 1.0, std::fmin(1.0, step / span), pointAt);
 }

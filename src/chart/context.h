@@ -25,6 +25,7 @@
 namespace vantor::chart {
 
 class RedrawMonitor;
+class RefractionTable;
 
 // The frame a chart is drawn in. Modes 0 and 1 use the equatorial and the
 // horizontal frame only for an observer on the Earth; for any other
@@ -71,9 +72,17 @@ SpaceCamera BuildSpaceCamera(const ChartView& view, int height);
 struct StarFrame {
     astro::RotationMatrix matrix;
     astro::Vector3 offset;
-    // The same into the horizon frame (horizontal chart), for extinction.
+    // The same into the horizon frame (horizontal chart), for refraction
+    // and extinction.
     astro::RotationMatrix horizonMatrix;
     astro::Vector3 horizonOffset;
+    // Equatorial of date to the horizon, and the frame to the projection
+    // frame (the centre rotation).
+    astro::RotationMatrix equatorToHorizon;
+    astro::RotationMatrix centre;
+    // The horizontal chart with refraction on: the table the fast paths
+    // refract with; none otherwise.
+    const RefractionTable* refraction = nullptr;
 };
 
 struct ChartContext {

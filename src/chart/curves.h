@@ -71,7 +71,7 @@ class CurveTracer {
     void Segment(double t0, const Projection& p0, double t1, const Projection& p1, int depth) {
         const long long dx = static_cast<long long>(p1.x) - p0.x;
         const long long dy = static_cast<long long>(p1.y) - p0.y;
-        const bool longSegment = std::llabs(dx) + std::llabs(dy) > 12 * ctx_.pixelRatio;
+        const bool longSegment = std::llabs(dx) + std::llabs(dy) > 24 * ctx_.pixelRatio;
         if (smooth_ && longSegment && depth < kMaxDepth && !OutsideTogether(p0, p1)) {
             const double tm = 0.5 * (t0 + t1);
             const Projection pm = pointAt_(tm);

@@ -14,8 +14,25 @@ void PositionCaches::ResetBodies() {
 }
 
 void PositionCaches::ResetStars(size_t starEntries) {
-    stars.assign(starEntries, kOffChart);
-    starRadii.assign(starEntries, 0);
+    if (stars.size() == starEntries && starRadii.size() == starEntries) {
+        for (const uint32_t i : drawnStars) {
+            if (i < starEntries) {
+                stars[i] = kOffChart;
+                starRadii[i] = 0;
+            }
+        }
+    } else {
+        stars.assign(starEntries, kOffChart);
+        starRadii.assign(starEntries, 0);
+    }
+    drawnStars.clear();
+}
+
+void PositionCaches::SetStar(size_t index, ChartPosition at, int radius) {
+    if (index >= stars.size()) return;
+    if (stars[index] == kOffChart) drawnStars.push_back(static_cast<uint32_t>(index));
+    stars[index] = at;
+    starRadii[index] = static_cast<uint8_t>(std::clamp(radius, 0, 255));
 }
 
 namespace {

@@ -28,10 +28,15 @@ struct PositionCaches {
     std::vector<ChartPosition> minorBodies;
     std::vector<ChartPosition> stars;  // entry n − 1 for StarNumber n
     std::vector<uint8_t> starRadii;    // device radius of each drawn star's mark
+    std::vector<uint32_t> drawnStars;  // the entries set since the last reset
+
+    // Records a drawn star (index below the cache's length).
+    void SetStar(size_t index, ChartPosition at, int radius);
     std::vector<ChartPosition> deepSky;
 
     // Everything back to OffChart; the star cache gets `starEntries`
-    // entries (a catalogue of that many stars).
+    // entries (a catalogue of that many stars). Only the entries drawn since
+    // the last reset are touched when the length stays.
     void ResetBodies();
     void ResetStars(size_t starEntries);
 

@@ -158,6 +158,14 @@ Projection ProjectEclipticPlace(const ChartContext& ctx, double latitude, double
 
 Projection ProjectApparentPlace(const ChartContext& ctx, double rightAscension,
                                 double declination) {
+    if (ctx.frame == ChartFrame::Horizontal) {
+        // Through the horizon matrix and the refraction table: the same
+        // place as the horizontal conversion, at a fraction of the cost.
+        const StarFrame& f = ctx.starFrame;
+        astro::Vector3 h = f.equatorToHorizon * astro::UnitVector(declination, rightAscension);
+        if (f.refraction) h = Refract(*f.refraction, h);
+        return ProjectFrameVector(ctx, f.centre * h);
+    }
     const FrameAngles a = FrameAnglesOfApparentPlace(ctx, rightAscension, declination);
     if (ctx.frame == ChartFrame::Space) {
         return ProjectSpacePoint(ctx,
@@ -167,10 +175,10 @@ Projection ProjectApparentPlace(const ChartContext& ctx, double rightAscension,
 }
 
 Projection ProjectCatalogPlace(const ChartContext& ctx, double rightAscension, double declination) {
-    if (ctx.observerOnEarth && ctx.frame != ChartFrame::Space) {
-        const astro::EquatorialAngles e =
-            astro::ApparentPlaceOfFixedObject(*ctx.instant, rightAscension, declination);
-        return ProjectApparentPlace(ctx, e.rightAscension, e.declination);
+    if (ctx.frame != ChartFrame::Space) {
+        // The star frame carries a J2000 place to the chart exactly as the
+        // apparent place of a fixed object and the horizontal conversion do.
+        return ProjectStarFast(ctx, astro::UnitVector(declination, rightAscension));
     }
     // Off the Earth the catalogue places are used as they are, in the J2000
     // ecliptic.

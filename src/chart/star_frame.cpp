@@ -5,6 +5,7 @@
 #include "astro/angles.h"
 #include "astro/precession.h"
 #include "astro/settings.h"
+#include "chart/refraction_table.h"
 
 namespace vantor::chart {
 
@@ -60,6 +61,13 @@ void BuildStarFrame(ChartContext& ctx) {
     astro::RotationMatrix toHorizon;  // identity outside the horizontal chart
     const astro::RotationMatrix centre = CentreRotation(ctx);
     const astro::RotationMatrix toFrame = J2000ToFrame(ctx, &toHorizon);
+    ctx.starFrame.centre = centre;
+    ctx.starFrame.equatorToHorizon = toHorizon;
+    ctx.starFrame.refraction = nullptr;
+    if (ctx.frame == ChartFrame::Horizontal && astro::gCorrections.ApplyRefraction) {
+        const astro::Observer& site = *ctx.instant->observer;
+        ctx.starFrame.refraction = &RefractionTableFor(site.temperature(), site.pressure());
+    }
     ctx.starFrame.matrix = centre * toFrame;
     ctx.starFrame.horizonMatrix = toFrame;
     ctx.starFrame.offset = {};
@@ -74,12 +82,20 @@ void BuildStarFrame(ChartContext& ctx) {
     ctx.starFrame.offset = centre * ctx.starFrame.horizonOffset;
 }
 
-astro::Vector3 ApplyProperMotion(const astro::Vector3& direction, double pmRightAscension,
-                                 double pmDeclination, double centuries) {
-    if (pmRightAscension == 0.0 && pmDeclination == 0.0) return direction;
-    const astro::SphericalTriple s = astro::SphericalFromRectangular(direction);
-    return astro::UnitVector(s.latitude + pmDeclination * centuries,
-                             s.longitude + pmRightAscension * centuries);
+astro::Vector3 Refract(const RefractionTable& table, const astro::Vector3& h) {
+    const double across2 = h.x * h.x + h.y * h.y;
+    const double length = std::sqrt(across2 + h.z * h.z);
+    if (!(length > 0)) return h;
+    const double s = h.z / length, c = std::sqrt(across2) / length;
+    const double r = table.AtSineOfTrueAltitude(s);
+    if (r == 0.0 || !(c > 1e-12)) return h;  // the zenith does not move
+    // Raise the altitude by r (at most about 0.7°, so two terms of each
+    // series are exact to 1e-9).
+    const double sinR = r - r * r * r / 6, cosR = 1 - r * r / 2;
+    const double sApparent = s * cosR + c * sinR;
+    const double cApparent = c * cosR - s * sinR;
+    const double k = cApparent / c;
+    return {h.x * k, h.y * k, length * sApparent};
 }
 
 double FastSineAltitude(const ChartContext& ctx, const astro::Vector3& j2000) {

@@ -28,15 +28,17 @@ astro::RotationMatrix HorizonRotation(double siderealTime, double sinLatitude, d
 // Builds ctx.starFrame from the context's instant and centre.
 void BuildStarFrame(ChartContext& ctx);
 
-// A J2000 unit vector, moved by its proper motion (radians per Julian
-// century of right ascension and declination) over T centuries.
-astro::Vector3 ApplyProperMotion(const astro::Vector3& direction, double pmRightAscension,
-                                 double pmDeclination, double centuries);
+// Lifts a horizon-frame vector by the refraction of its altitude.
+astro::Vector3 Refract(const RefractionTable& table, const astro::Vector3& horizon);
 
 // The fast path for one star direction (J2000, proper motion applied).
 inline Projection ProjectStarFast(const ChartContext& ctx, const astro::Vector3& j2000) {
-    const astro::Vector3 v = ctx.starFrame.matrix * j2000 + ctx.starFrame.offset;
-    return ProjectFrameVector(ctx, v);
+    const StarFrame& f = ctx.starFrame;
+    if (f.refraction) {
+        const astro::Vector3 h = f.horizonMatrix * j2000 + f.horizonOffset;
+        return ProjectFrameVector(ctx, f.centre * Refract(*f.refraction, h));
+    }
+    return ProjectFrameVector(ctx, f.matrix * j2000 + f.offset);
 }
 
 // The sine of the altitude of a J2000 direction in the horizontal chart's

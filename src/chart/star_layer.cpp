@@ -29,22 +29,30 @@ astro::Vector3 StarDirection(const catalog::StarRecord& star) {
     return {star.x, star.y, star.z};
 }
 
-// The catalogue place moved by the proper motion when that is applied.
+}  // namespace
+
 astro::Vector3 MovedDirection(const ChartContext& ctx, const catalog::StarRecord& star) {
     if (!ctx.observerOnEarth || !astro::gCorrections.ApplyProperMotion ||
         (star.pmRA == 0.0f && star.pmDec == 0.0f)) {
         return StarDirection(star);
     }
-    const astro::EquatorialAngles moved =
-        catalog::ApplyProperMotion(star, ctx.instant->centuriesTT);
-    return astro::UnitVector(moved.declination, moved.rightAscension);
+    // The catalogue's straight motion across the sky (catalog::
+    // ApplyProperMotion) in vector form: the east vector scaled by cos δ is
+    // (−y, x, 0) and the north vector (−z·x/cos δ, −z·y/cos δ, cos δ), so no
+    // angle has to be taken.
+    const astro::Vector3 u = StarDirection(star) / astro::Length(StarDirection(star));
+    const double cosDec = std::hypot(u.x, u.y);
+    if (!(cosDec > 1e-12)) return u;
+    const double t = ctx.instant->centuriesTT;
+    const double east = star.pmRA * t, north = star.pmDec * t / cosDec;
+    return {u.x - east * u.y - north * u.z * u.x, u.y + east * u.x - north * u.z * u.y,
+            u.z + north * cosDec * cosDec};
 }
 
-void RecordPosition(const ChartContext& ctx, size_t index, const Projection& at, int radius) {
-    (void)ctx;
-    if (index >= gPositions.stars.size()) return;
-    gPositions.stars[index] = ToChartPosition(at);
-    gPositions.starRadii[index] = static_cast<uint8_t>(std::clamp(radius, 0, 255));
+namespace {
+
+void RecordPosition(size_t index, const Projection& at, int radius) {
+    gPositions.SetStar(index, ToChartPosition(at), radius);
 }
 
 // Steps 3 to 12 of one star: place, cache, draw.
@@ -55,7 +63,7 @@ void DrawCatalogueStar(const ChartContext& ctx, const catalog::StarRecord& star,
     const int spectral = SpectralIndex(star.spectralClass);
     DrawStarMark(ctx, p.at, p.magnitude, spectral);
     RecordPosition(
-        ctx, index, p.at,
+        index, p.at,
         DeviceRadius(ctx, StarAppearance(ctx, p.magnitude, spectral, gStars.style).radius));
 }
 
@@ -139,9 +147,9 @@ bool Inside(double value, double a, double b) {
 }  // namespace
 
 bool UsesPrecisePath(const ChartContext& ctx) {
-    if (ctx.frame == ChartFrame::Space) return true;
-    if (ctx.field < kPrecisePathField) return true;
-    return astro::gCorrections.ApplyRefraction && ctx.frame == ChartFrame::Horizontal;
+    // The fast path refracts through the refraction table, so refraction
+    // does not call for the full reduction.
+    return ctx.frame == ChartFrame::Space || ctx.field < kPrecisePathField;
 }
 
 StarPlacement PlaceStar(const ChartContext& ctx, const catalog::StarRecord& star, bool precise) {

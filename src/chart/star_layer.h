@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "astro/vector.h"
 #include "catalog/star_record.h"
 #include "chart/context.h"
 #include "chart/projection.h"
@@ -30,6 +31,11 @@ struct StarPlacement {
     double magnitude = 0.0;
 };
 StarPlacement PlaceStar(const ChartContext& ctx, const catalog::StarRecord& star, bool precise);
+
+// The catalogue direction of a star at the chart's instant: moved by its
+// proper motion when that is applied (observers on the Earth only); not
+// of unit length.
+astro::Vector3 MovedDirection(const ChartContext& ctx, const catalog::StarRecord& star);
 
 // Draws the layer (only when stars are on); false when the redraw is to
 // stop or the catalogue cannot be read.

@@ -35,7 +35,37 @@ QtRaster::QtRaster(QImage& image) : image_(image), painter_(&image_) {
 }
 
 QtRaster::~QtRaster() {
+    Flush();
     painter_.end();
+}
+
+void QtRaster::Flush() const {
+    FlushLines();
+    FlushPoints();
+}
+
+void QtRaster::FlushLines() const {
+    if (pendingLines_.isEmpty()) return;
+    painter_.setRenderHint(QPainter::Antialiasing, !pendingLineComplement_);
+    QPen pen(pendingLineComplement_ ? QColor(Qt::white) : pendingLineColour_);
+    pen.setWidthF(pendingLineWidth_);
+    // Thin lines take the painter's fast cosmetic path.
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    painter_.drawLines(pendingLines_);
+    pendingLines_.clear();
+}
+
+void QtRaster::FlushPoints() const {
+    if (pendingPoints_.isEmpty()) return;
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(pendingPointColour_);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    painter_.setPen(pen);
+    painter_.drawPoints(pendingPoints_.constData(), static_cast<int>(pendingPoints_.size()));
+    pendingPoints_.clear();
 }
 
 int QtRaster::Width() const {
@@ -58,6 +88,7 @@ void QtRaster::SetColours(std::span<const chart::Rgb> colours) {
 }
 
 void QtRaster::SetClip(const chart::Rect& clip) {
+    Flush();
     clip_ = QRect(clip.left, clip.top, clip.width, clip.height).intersected(image_.rect());
     painter_.setClipRect(clip_);
 }
@@ -67,6 +98,7 @@ void QtRaster::SetPen(int pen) {
 }
 
 void QtRaster::SetDrawMode(chart::DrawMode mode) {
+    Flush();
     mode_ = mode;
     painter_.setCompositionMode(mode == chart::DrawMode::Complement
                                     ? QPainter::RasterOp_SourceXorDestination
@@ -78,6 +110,7 @@ void QtRaster::SetLineWidth(double width) {
 }
 
 void QtRaster::Clear(int pen) {
+    Flush();
     const QColor c =
         pen >= 0 && pen < chart::kPenCount ? colours_[static_cast<size_t>(pen)] : Qt::black;
     painter_.save();
@@ -92,6 +125,7 @@ void QtRaster::WritePixel(int x, int y) {
 }
 
 chart::Rgb QtRaster::ReadPixel(int x, int y) const {
+    Flush();
     if (!image_.rect().contains(x, y)) return {};
     const QRgb p = image_.pixel(x, y);
     return {static_cast<uint8_t>(qRed(p)), static_cast<uint8_t>(qGreen(p)),
@@ -99,6 +133,7 @@ chart::Rgb QtRaster::ReadPixel(int x, int y) const {
 }
 
 void QtRaster::WritePixelColour(int x, int y, chart::Rgb colour) {
+    Flush();
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.fillRect(QRect(x, y, 1, 1), ToQColor(colour));
@@ -139,16 +174,18 @@ void QtRaster::DrawLine(int x0, int y0, int x1, int y1) {
     double ax = x0 + 0.5, ay = y0 + 0.5, bx = x1 + 0.5, by = y1 + 0.5;
     if (!ClipLine(ax, ay, bx, by)) return;
     const bool complement = mode_ == chart::DrawMode::Complement;
-    painter_.setRenderHint(QPainter::Antialiasing, !complement);
-    QPen pen(complement ? QColor(Qt::white) : colour_);
-    pen.setWidthF(lineWidth_);
-    pen.setCapStyle(Qt::FlatCap);
-    painter_.setPen(pen);
-    if (ax == bx && ay == by) {
-        painter_.drawPoint(QPointF(ax, ay));
-    } else {
-        painter_.drawLine(QPointF(ax, ay), QPointF(bx, by));
+    if (!pendingLines_.isEmpty() &&
+        (pendingLineColour_ != colour_ || pendingLineWidth_ != lineWidth_ ||
+         pendingLineComplement_ != complement)) {
+        FlushLines();
     }
+    FlushPoints();
+    pendingLineColour_ = colour_;
+    pendingLineWidth_ = lineWidth_;
+    pendingLineComplement_ = complement;
+    // A line of no length still marks its pixel.
+    if (ax == bx && ay == by) bx += 0.01;
+    pendingLines_.push_back(QLineF(ax, ay, bx, by));
 }
 
 const QImage& QtRaster::DiscImage(QRgb colour, int radius) {
@@ -169,6 +206,7 @@ const QImage& QtRaster::DiscImage(QRgb colour, int radius) {
 
 void QtRaster::FillEllipse(int cx, int cy, int rx, int ry) {
     if (rx < 0 || ry < 0) return;
+    Flush();
     if (mode_ == chart::DrawMode::Normal && rx == ry && rx <= 64) {
         if (!clip_.intersects(QRect(cx - rx, cy - rx, 2 * rx + 1, 2 * rx + 1))) return;
         painter_.drawImage(QPoint(cx - rx, cy - rx), DiscImage(colour_.rgb(), rx));
@@ -183,6 +221,7 @@ void QtRaster::FillEllipse(int cx, int cy, int rx, int ry) {
 }
 
 void QtRaster::DrawEllipse(int cx, int cy, int rx, int ry) {
+    Flush();
     if (rx < 0 || ry < 0) return;
     const bool complement = mode_ == chart::DrawMode::Complement;
     painter_.setRenderHint(QPainter::Antialiasing, !complement);
@@ -194,11 +233,13 @@ void QtRaster::DrawEllipse(int cx, int cy, int rx, int ry) {
 }
 
 void QtRaster::FillRect(const chart::Rect& rect) {
+    Flush();
     painter_.fillRect(QRect(rect.left, rect.top, rect.width, rect.height),
                       mode_ == chart::DrawMode::Complement ? QColor(Qt::white) : colour_);
 }
 
 void QtRaster::FillPolygon(std::span<const chart::PointF> points) {
+    Flush();
     if (points.size() < 3) return;
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(points.size()));
@@ -223,24 +264,49 @@ bool QtRaster::SetFont(const chart::FontSpec& font) {
     f.setHintingPreference(QFont::PreferNoHinting);
     font_ = f;
     fontSet_ = true;
-    painter_.setFont(font_);
+    metrics_.emplace(font_);
+    fontKey_ = font.family + '|' + std::to_string(font.pixelSize) + (font.bold ? "|b|" : "|n|");
     return true;
 }
 
+std::string QtRaster::FontKey() const {
+    return fontKey_;
+}
+
 int QtRaster::TextWidth(std::string_view text) {
-    return QFontMetrics(font_).horizontalAdvance(ChartTextToQString(text));
+    if (!metrics_) metrics_.emplace(font_);
+    // Labels come back redraw after redraw: their widths are kept.
+    std::string key = fontKey_;
+    key.append(text);
+    if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+    if (widths_.size() > 50000) widths_.clear();
+    const int width = metrics_->horizontalAdvance(ChartTextToQString(text));
+    widths_.emplace(std::move(key), width);
+    return width;
 }
 
 int QtRaster::FontHeight() {
-    return QFontMetrics(font_).height();
+    if (!metrics_) metrics_.emplace(font_);
+    return metrics_->height();
+}
+
+const QStaticText& QtRaster::StaticText(std::string_view text) {
+    std::string key = fontKey_;
+    key.append(text);
+    if (const auto it = texts_.find(key); it != texts_.end()) return it->second;
+    if (texts_.size() > 20000) texts_.clear();
+    QStaticText prepared(ChartTextToQString(text));
+    prepared.setTextFormat(Qt::PlainText);
+    prepared.prepare(QTransform(), font_);
+    return texts_.emplace(std::move(key), std::move(prepared)).first->second;
 }
 
 void QtRaster::DrawText(int x, int top, std::string_view text) {
-    const QFontMetrics metrics(font_);
+    Flush();
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setPen(mode_ == chart::DrawMode::Complement ? QColor(Qt::white) : colour_);
     painter_.setFont(font_);
-    painter_.drawText(QPointF(x, top + metrics.ascent()), ChartTextToQString(text));
+    painter_.drawStaticText(QPointF(x, top), StaticText(text));
 }
 
 chart::SpriteSheetInfo QtRaster::SpriteSheet() const {
@@ -248,6 +314,7 @@ chart::SpriteSheetInfo QtRaster::SpriteSheet() const {
 }
 
 void QtRaster::CopySpriteCell(int column, int row, int x, int y) {
+    Flush();
     const chart::SpriteSheetInfo& s = sheetInfo_;
     if (s.columns == 0 || column < 0 || row < 0 || column >= s.columns || row >= s.rows) return;
     painter_.drawImage(QPoint(x - s.hotSpotX, y - s.hotSpotY), sheet_,
@@ -255,6 +322,7 @@ void QtRaster::CopySpriteCell(int column, int row, int x, int y) {
 }
 
 void QtRaster::InvertColours(const chart::Rect& rect) {
+    Flush();
     painter_.save();
     painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter_.fillRect(QRect(rect.left, rect.top, rect.width, rect.height), Qt::white);

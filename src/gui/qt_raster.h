@@ -7,12 +7,16 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <QString>
+#include <QVector>
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -67,12 +71,20 @@ class QtRaster final : public chart::Raster {
     void UseGeneratedStarShapes(double pixelRatio);
 
   private:
+    // Lines and pixels of one pen are gathered and painted together, which
+    // saves the painter's set-up per primitive; every other operation
+    // paints what is gathered first.
+    void Flush() const;
+    void FlushLines() const;
+    void FlushPoints() const;
     const QImage& DiscImage(QRgb colour, int radius);
+    const QStaticText& StaticText(std::string_view text);
+    std::string FontKey() const;
     void DrawGeneratedStarShapes();
     bool ClipLine(double& x0, double& y0, double& x1, double& y1) const;
 
     QImage& image_;
-    QPainter painter_;
+    mutable QPainter painter_;
     std::array<QColor, chart::kPenCount> colours_{};
     QColor colour_;
     chart::DrawMode mode_ = chart::DrawMode::Normal;
@@ -80,6 +92,16 @@ class QtRaster final : public chart::Raster {
     QRect clip_;
     QFont font_;
     bool fontSet_ = false;
+    std::optional<QFontMetrics> metrics_;
+    std::string fontKey_;
+    std::unordered_map<std::string, int> widths_;
+    std::unordered_map<std::string, QStaticText> texts_;
+    mutable QVector<QLineF> pendingLines_;
+    mutable QColor pendingLineColour_;
+    mutable double pendingLineWidth_ = 1.0;
+    mutable bool pendingLineComplement_ = false;
+    mutable QVector<QPoint> pendingPoints_;
+    mutable QColor pendingPointColour_;
     std::unordered_map<uint64_t, QImage> discs_;
     QImage sheet_;
     chart::SpriteSheetInfo sheetInfo_{};

@@ -8,8 +8,12 @@
 #include "astro/angles.h"
 #include "astro/frames.h"
 #include "astro/instant_context.h"
+#include "catalog/star_position.h"
+#include "catalog/star_record.h"
 #include "chart/projection.h"
+#include "chart/refraction_table.h"
 #include "chart/star_frame.h"
+#include "chart/star_layer.h"
 #include "chart_fixture.h"
 
 namespace vantor::chart::test {
@@ -29,48 +33,60 @@ class StarFrameTest : public ChartTest {
         BuildStarFrame(ctx);
         return ctx;
     }
-
-    Projection Precise(const ChartContext& ctx, const astro::Vector3& j2000, double pmRa,
-                       double pmDec) {
-        const astro::Vector3 moved =
-            ApplyProperMotion(j2000, pmRa, pmDec, ctx.instant->centuriesTT);
-        const astro::SphericalTriple s = astro::SphericalFromRectangular(moved);
-        return ProjectCatalogPlace(ctx, s.longitude, s.latitude);
-    }
 };
 
+catalog::StarRecord Star(const astro::Vector3& direction, double pmRa, double pmDec) {
+    catalog::StarRecord star;
+    star.x = float(direction.x);
+    star.y = float(direction.y);
+    star.z = float(direction.z);
+    star.pmRA = float(pmRa);
+    star.pmDec = float(pmDec);
+    star.mag10 = 40;
+    return star;
+}
+
+// Every frame, fields from the whole sky down to 1°, with and without
+// refraction: the star frame against the full reduction of each star.
 TEST_F(StarFrameTest, FastPathLandsWithinAPixelOfTheFullReduction) {
-    astro::gCorrections.ApplyRefraction = false;  // the fast path leaves refraction out
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     int compared = 0;
-    for (const ChartMode mode : {ChartMode::Equatorial, ChartMode::Horizontal}) {
-        for (const double fieldDeg : {180.0, 60.0, 20.0, 5.0, 1.0}) {
-            const double field = fieldDeg * astro::kDegreesToRadians;
-            const ChartContext ctx =
-                Context(mode, unit(rng) * astro::kTwoPi, (unit(rng) - 0.5) * astro::kPi, field);
-            // Directions near the centre, so that narrow fields are tested
-            // on the chart.
-            const astro::RotationMatrix toJ2000 = astro::Transpose(ctx.starFrame.matrix);
-            for (int i = 0; i < 400; ++i) {
-                const double c = unit(rng) * std::fmin(field, 2.0);
-                const double pa = unit(rng) * astro::kTwoPi;
-                const astro::Vector3 local{std::sin(c) * std::cos(pa), std::sin(c) * std::sin(pa),
-                                           std::cos(c)};
-                const astro::Vector3 star = toJ2000 * local;
-                const double pmRa = (unit(rng) - 0.5) * 2e-4, pmDec = (unit(rng) - 0.5) * 2e-4;
-                const Projection precise = Precise(ctx, star, pmRa, pmDec);
-                const Projection fast = ProjectStarFast(
-                    ctx, ApplyProperMotion(star, pmRa, pmDec, ctx.instant->centuriesTT));
-                ASSERT_EQ(precise.visible, fast.visible);
-                if (!OnChart(ctx, precise)) continue;
-                ++compared;
-                EXPECT_LE(std::abs(precise.x - fast.x), 1) << fieldDeg << "° " << i;
-                EXPECT_LE(std::abs(precise.y - fast.y), 1) << fieldDeg << "° " << i;
+    for (const bool refraction : {false, true}) {
+        astro::gCorrections.ApplyRefraction = refraction;
+        for (const ChartMode mode : {ChartMode::Equatorial, ChartMode::Horizontal}) {
+            for (const double fieldDeg : {180.0, 60.0, 20.0, 5.0, 1.0}) {
+                const double field = fieldDeg * astro::kDegreesToRadians;
+                // Horizontal charts also near the horizon, where refraction
+                // is largest.
+                const double lat = mode == ChartMode::Horizontal && unit(rng) < 0.5
+                                       ? field / 3
+                                       : (unit(rng) - 0.5) * astro::kPi;
+                const ChartContext ctx = Context(mode, unit(rng) * astro::kTwoPi, lat, field);
+                // Directions near the centre, so that narrow fields are
+                // tested on the chart.
+                const astro::RotationMatrix toJ2000 = astro::Transpose(ctx.starFrame.matrix);
+                for (int i = 0; i < 300; ++i) {
+                    const double c = unit(rng) * std::fmin(field, 2.0);
+                    const double pa = unit(rng) * astro::kTwoPi;
+                    const astro::Vector3 local{std::sin(c) * std::cos(pa),
+                                               std::sin(c) * std::sin(pa), std::cos(c)};
+                    const catalog::StarRecord star =
+                        Star(toJ2000 * local, (unit(rng) - 0.5) * 2e-4, (unit(rng) - 0.5) * 2e-4);
+                    const StarPlacement precise = PlaceStar(ctx, star, true);
+                    const StarPlacement fast = PlaceStar(ctx, star, false);
+                    ASSERT_EQ(precise.at.visible, fast.at.visible);
+                    if (!OnChart(ctx, precise.at)) continue;
+                    ++compared;
+                    EXPECT_LE(std::abs(precise.at.x - fast.at.x), 1)
+                        << fieldDeg << "° " << i << " refraction " << refraction;
+                    EXPECT_LE(std::abs(precise.at.y - fast.at.y), 1)
+                        << fieldDeg << "° " << i << " refraction " << refraction;
+                }
             }
         }
     }
-    EXPECT_GT(compared, 2000);
+    EXPECT_GT(compared, 3000);
 }
 
 TEST_F(StarFrameTest, HorizonVectorGivesTheAltitude) {
@@ -89,13 +105,54 @@ TEST_F(StarFrameTest, HorizonVectorGivesTheAltitude) {
     }
 }
 
-TEST(ProperMotion, MovesRightAscensionAndDeclination) {
-    const astro::Vector3 v = ApplyProperMotion(astro::UnitVector(0.5, 1.0), 0.01, -0.02, 2.0);
-    const astro::SphericalTriple s = astro::SphericalFromRectangular(v);
-    EXPECT_NEAR(s.longitude, 1.02, 1e-12);
-    EXPECT_NEAR(s.latitude, 0.46, 1e-12);
-    const astro::Vector3 still{0.6, 0.8, 0.0};
-    EXPECT_EQ(ApplyProperMotion(still, 0.0, 0.0, 5.0), still);
+TEST(RefractionTable, AgreesWithTheRefractionEquation) {
+    const RefractionTable table(10.0, 1010.0);
+    for (double deg = -6.0; deg <= 90.0; deg += 0.0137) {
+        // The refraction formula itself steps by 0.001° where the apparent
+        // altitude crosses 15°.
+        if (std::fabs(deg - 14.94) < 0.03) continue;
+        const double h = deg * astro::kDegreesToRadians;
+        const double exact = astro::ApparentAltitude(h, 10.0, 1010.0) - h;
+        EXPECT_NEAR(table.AtTrueAltitude(h), exact, 0.5 * astro::kArcsecondsToRadians) << deg;
+    }
+    EXPECT_EQ(table.AtTrueAltitude(-10 * astro::kDegreesToRadians), 0.0);
+}
+
+TEST(RefractionTable, LiftsAHorizonVector) {
+    const RefractionTable table(10.0, 1010.0);
+    const double h = 0.1;
+    const astro::Vector3 v = astro::UnitVector(h, 1.3) * 2.0;
+    const astro::SphericalTriple s = astro::SphericalFromRectangular(Refract(table, v));
+    EXPECT_NEAR(s.r, 2.0, 1e-9);
+    EXPECT_NEAR(s.longitude, 1.3, 1e-12);
+    EXPECT_NEAR(s.latitude, astro::ApparentAltitude(h, 10.0, 1010.0), 1e-7);
+    const astro::Vector3 zenith{0, 0, 1};
+    EXPECT_EQ(Refract(table, zenith), zenith);
+}
+
+}  // namespace
+}  // namespace vantor::chart::test
+
+namespace vantor::chart::test {
+namespace {
+
+TEST_F(StarFrameTest, ProperMotionInVectorFormIsTheCataloguesMotion) {
+    const ChartContext ctx = Context(ChartMode::Equatorial, 0, 0, 1.0);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 200; ++i) {
+        const double dec = std::asin(2 * unit(rng) - 1) * 0.999, ra = unit(rng) * astro::kTwoPi;
+        // Up to 10″ a year (Barnard's star), over the 24 years from J2000.
+        const catalog::StarRecord star =
+            Star(astro::UnitVector(dec, ra), (unit(rng) - 0.5) * 1e-2, (unit(rng) - 0.5) * 1e-2);
+        const astro::EquatorialAngles expected =
+            catalog::ApplyProperMotion(star, ctx.instant->centuriesTT);
+        const astro::SphericalTriple got =
+            astro::SphericalFromRectangular(MovedDirection(ctx, star));
+        EXPECT_NEAR(got.latitude, expected.declination, 1e-9);
+        EXPECT_NEAR(std::remainder(got.longitude - expected.rightAscension, astro::kTwoPi), 0.0,
+                    1e-9 / std::cos(dec));
+    }
 }
 
 }  // namespace
