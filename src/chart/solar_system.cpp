@@ -188,7 +188,7 @@ void DrawDiscBody(const ChartContext& ctx, const DrawnBody& b, double radius) {
                        gSolarSystem.ringsPlanet[static_cast<size_t>(b.ref.index)] && pole;
     if (rings) DrawRingHalf(ctx, b, radius, *pole, false, litPen);
 
-    const int r = static_cast<int>(radius);
+    const int r = static_cast<int>(std::lround(radius));
     SelectPen(ctx, darkPen);
     DrawDisc(ctx, b.at.x, b.at.y, r);
     // The Sun and, in the solar-system view, every body are shown full.
@@ -224,6 +224,13 @@ double DiscRadius(const ChartContext& ctx, const DrawnBody& b) {
 
 void DrawBody(const ChartContext& ctx, const DrawnBody& b) {
     const double radius = DiscRadius(ctx, b);
+    // A body whose disc lies wholly off the chart keeps its position but
+    // is not drawn.
+    const double reach = std::fmax(radius, 16 * ctx.pixelRatio);
+    if (b.at.x + reach < 0 || b.at.y + reach < 0 || b.at.x - reach >= ctx.width ||
+        b.at.y - reach >= ctx.height) {
+        return;
+    }
     if (radius <= kLargestStarLikeRadius * ctx.pixelRatio) {
         DrawStarLike(ctx, b);
     } else {

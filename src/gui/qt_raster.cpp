@@ -81,7 +81,7 @@ void QtRaster::SetColours(std::span<const chart::Rgb> colours) {
     for (size_t i = 0; i < n; ++i) {
         const QColor c = ToQColor(colours[i]);
         const bool spectral = i >= chart::kSpectralFirstPen && i < chart::kSpectralFirstPen + 7;
-        spectralChanged |= spectral && c != colours_[i];
+        spectralChanged |= (spectral || i == chart::kTextPen) && c != colours_[i];
         colours_[i] = c;
     }
     if (spectralChanged && generatedSheetRatio_ > 0) DrawGeneratedStarShapes();
@@ -206,6 +206,10 @@ const QImage& QtRaster::DiscImage(QRgb colour, int radius) {
 
 void QtRaster::FillEllipse(int cx, int cy, int rx, int ry) {
     if (rx < 0 || ry < 0) return;
+    if (rx == 0 && ry == 0) {
+        WritePixel(cx, cy);  // radius 0 is the centre pixel, in full
+        return;
+    }
     Flush();
     if (mode_ == chart::DrawMode::Normal && rx == ry && rx <= 64) {
         if (!clip_.intersects(QRect(cx - rx, cy - rx, 2 * rx + 1, 2 * rx + 1))) return;
@@ -357,10 +361,13 @@ void QtRaster::DrawGeneratedStarShapes() {
     QPainter p(&sheet_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    // Star colours are pale: the spectral colour only tints the halo.
-    const auto tint = [](const QColor& c, double white, double alpha) {
-        return QColor::fromRgbF(c.redF() * (1 - white) + white, c.greenF() * (1 - white) + white,
-                                c.blueF() * (1 - white) + white, alpha);
+    // Star colours are pale: the spectral colour only tints the halo. The
+    // white they fade to is the text pen's, so night mode stays red.
+    const QColor white = colours_[chart::kTextPen];
+    const auto tint = [&white](const QColor& c, double w, double alpha) {
+        return QColor::fromRgbF(c.redF() * (1 - w) + white.redF() * w,
+                                c.greenF() * (1 - w) + white.greenF() * w,
+                                c.blueF() * (1 - w) + white.blueF() * w, alpha);
     };
     for (int row = 0; row < kSheetRows; ++row) {
         const QColor base = colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)];

@@ -50,6 +50,7 @@ class RecordingRaster : public Raster {
         ++clears;
     }
     void WritePixel(int x, int y) override {
+        log.push_back({'P', pen_});
         pixels.push_back({pen_, x, y, 0});
         Put(x, y, pen_);
     }
@@ -67,6 +68,7 @@ class RecordingRaster : public Raster {
         }
     }
     void DrawLine(int x0, int y0, int x1, int y1) override {
+        log.push_back({'L', pen_});
         lines.push_back({pen_, x0, y0, x1, y1});
         const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
         for (int i = 0; i <= n && n < 100000; ++i) {
@@ -75,6 +77,7 @@ class RecordingRaster : public Raster {
         }
     }
     void FillEllipse(int cx, int cy, int rx, int ry) override {
+        log.push_back({'D', pen_});
         discs.push_back({pen_, cx, cy, rx});
         for (int dy = -ry; dy <= ry; ++dy) {
             for (int dx = -rx; dx <= rx; ++dx) {
@@ -88,6 +91,7 @@ class RecordingRaster : public Raster {
     }
     void FillRect(const Rect& r) override { rects.push_back(r); }
     void FillPolygon(std::span<const PointF> points) override {
+        log.push_back({'G', pen_});
         polygons.push_back({pen_, std::vector<PointF>(points.begin(), points.end())});
     }
     bool SetFont(const FontSpec& font) override {
@@ -98,10 +102,12 @@ class RecordingRaster : public Raster {
     int TextWidth(std::string_view text) override { return 6 * int(text.size()); }
     int FontHeight() override { return 10; }
     void DrawText(int x, int top, std::string_view text) override {
+        log.push_back({'T', pen_});
         texts.push_back({pen_, x, top, std::string(text), font_});
     }
     SpriteSheetInfo SpriteSheet() const override { return sheet; }
     void CopySpriteCell(int column, int row, int x, int y) override {
+        log.push_back({'S', kSpectralFirstPen + row});
         sprites.push_back({row, x, y, column});
     }
     void InvertColours(const Rect&) override { ++inversions; }
@@ -113,6 +119,13 @@ class RecordingRaster : public Raster {
     int CurrentPen() const { return pen_; }
     DrawMode Mode() const { return mode_; }
 
+    // Every primitive in drawing order: its kind (Pixel, Line, Disc,
+    // polyGon, Text, Sprite) and pen.
+    struct Entry {
+        char kind;
+        int pen;
+    };
+    std::vector<Entry> log;
     std::vector<Disc> pixels;
     std::vector<Line> lines;
     std::vector<Disc> discs;
