@@ -238,7 +238,15 @@ void DrawBody(const ChartContext& ctx, const DrawnBody& b) {
     }
 }
 
-void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b) {
+// Label boxes of the bodies drawn so far in this pass.
+struct LabelBox {
+    int x, y, w, h;
+    bool Overlaps(const LabelBox& o) const {
+        return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+};
+
+void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b, std::vector<LabelBox>& placed) {
     if (!gSolarSystem.labels) return;
     const bool labelled = b.ref.kind == ObjectKind::Sun    ? gSolarSystem.labelSun
                           : b.ref.kind == ObjectKind::Moon ? gSolarSystem.labelMoon
@@ -251,10 +259,17 @@ void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b) {
     SelectLabelFont(ctx, 5);
     const std::string_view name = BodyName(b.ref);
     const int pen = PalettePen(kSlotPlanetLabels);
-    // Bodies are always labelled; their labels still keep later ones away.
-    MarkLabelBox(ctx, b.at.x + offset, b.at.y + offset / 2, ctx.raster->TextWidth(name),
-                 ctx.raster->FontHeight(), pen);
-    DrawLabel(ctx, b.at.x + offset, b.at.y + offset / 2, name, pen);
+    // Bodies are labelled over star labels, but a body's label does not
+    // cover another body's label (the Earth and the Moon in the
+    // solar-system view).
+    const LabelBox box{b.at.x + offset, b.at.y + offset / 2, ctx.raster->TextWidth(name),
+                       ctx.raster->FontHeight()};
+    for (const LabelBox& other : placed) {
+        if (box.Overlaps(other)) return;
+    }
+    placed.push_back(box);
+    MarkLabelBox(ctx, box.x, box.y, box.w, box.h, pen);
+    DrawLabel(ctx, box.x, box.y, name, pen);
 }
 
 // Distance from the observer, or in the solar-system view from the camera.
@@ -392,10 +407,11 @@ bool DrawSolarSystem(const ChartContext& ctx) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return distance[a] > distance[b]; });
-    for (const size_t i : order) {
-        DrawBody(ctx, list[i]);
-        DrawBodyLabel(ctx, list[i]);
-    }
+    // Bodies farthest first; labels nearest first, so that the nearer body
+    // keeps its label where two would overlap.
+    for (const size_t i : order) DrawBody(ctx, list[i]);
+    std::vector<LabelBox> placed;
+    for (auto i = order.rbegin(); i != order.rend(); ++i) DrawBodyLabel(ctx, list[*i], placed);
     return true;
 }
 
