@@ -72,6 +72,7 @@ void AllocateOccupancyMap(ChartContext& ctx, RedrawResult& result) {
 bool DrawLayers(const ChartContext& ctx) {
     DrawMilkyWay(ctx);
     if (StopRequested(ctx)) return false;
+    if (!DrawExtendedCatalogues(ctx)) return false;
     if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
     if (!DrawConstellationLayer(ctx)) return false;
     if (!DrawSolarSystem(ctx) || StopRequested(ctx)) return false;

@@ -66,6 +66,12 @@ struct StarSettings {
     int style = 1;               // 0 to 4
     bool occupancy = false;      // the brighter of two stars on one pixel wins
     std::string starShapeSheet;  // name below Data/Starshape/, empty for none
+    // The extended catalogues, drawn for fields up to the extended field.
+    bool guideStarCatalogue = false;
+    bool ucacCatalogue = false;
+    bool tychoCatalogue = false;
+    bool onlineGuideStars = false;
+    std::string guideStarService;  // "http://host[:port]" of the on-line query
     // Which star labels to draw, in this order of preference.
     bool properNames = true;
     bool bayerLetters = false;

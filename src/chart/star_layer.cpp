@@ -8,6 +8,7 @@
 #include "astro/observer.h"
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
+#include "catalog/guide_star_query.h"
 #include "catalog/star_position.h"
 #include "catalog/zone_file.h"
 #include "chart/draw.h"
@@ -134,6 +135,102 @@ bool WalkZoneFiles(const ChartContext& ctx, bool precise) {
     return true;
 }
 
+// One star of an extended catalogue: a fixed place without proper motion.
+void DrawFixedStar(const ChartContext& ctx, double rightAscension, double declination, int mag10,
+                   int spectral, bool precise) {
+    Projection at;
+    double magnitude = mag10 * 0.1;
+    if (precise && ctx.frame != ChartFrame::Space && ctx.frame != ChartFrame::Ecliptic) {
+        solar::BodyState body;
+        body.context = ctx.instant;
+        catalog::GuideStarRecord record;
+        record.rightAscension = static_cast<float>(rightAscension);
+        record.declination = static_cast<float>(declination);
+        record.mag10 = static_cast<int16_t>(mag10);
+        catalog::ZoneRecordToBodyState(body, record);
+        if (ctx.frame == ChartFrame::Horizontal) solar::FillHorizontal(body, *ctx.instant);
+        at = ProjectToChart(ctx, body);
+    } else {
+        at = ProjectCatalogPlace(ctx, rightAscension, declination);
+    }
+    if (!OnChart(ctx, at)) return;
+    if (astro::gCorrections.ApplyExtinction && ctx.frame == ChartFrame::Horizontal) {
+        const double sinAltitude =
+            FastSineAltitude(ctx, astro::UnitVector(declination, rightAscension));
+        if (sinAltitude > 0) magnitude += 0.25 / sinAltitude - 0.25;
+    }
+    DrawStarMark(ctx, at, magnitude, spectral);
+}
+
+// Draws the records of one sector of an extended family, brightest first,
+// down to the extended limit.
+void DrawExtendedSector(const ChartContext& ctx, catalog::ZoneFamily family,
+                        std::span<const uint8_t> bytes, size_t count, bool precise) {
+    const int limit10 = 10 * gStars.extendedLimit;
+    const size_t size = catalog::ZoneRecordSize(family);
+    // Tycho-2 stars that are also in the main catalogue are drawn by the
+    // star layer when they are bright enough for it.
+    const int mainLimit10 =
+        10 * (ctx.field > kZoneFileField ? gStars.wideFieldLimit : gStars.narrowFieldLimit);
+    for (size_t k = 0; k < count; ++k) {
+        const auto record = bytes.subspan(k * size, size);
+        if (family == catalog::ZoneFamily::Tycho) {
+            const catalog::TychoRecord t = catalog::DecodeTychoRecord(record);
+            if (t.mag10 > limit10) break;
+            if (gStars.starsOn && t.mainStar != 0 && t.mag10 <= mainLimit10) continue;
+            // A star without a measured colour gets no spectral colour.
+            const int spectral =
+                t.colourMeasured ? SpectralIndex(catalog::TychoSpectralClass(t.colourIndex10)) : -1;
+            DrawFixedStar(ctx, t.rightAscension, t.declination, t.mag10, spectral, precise);
+        } else {
+            const catalog::GuideStarRecord g = catalog::DecodeGuideStarRecord(record);
+            if (g.mag10 > limit10) break;
+            DrawFixedStar(ctx, g.rightAscension, g.declination, g.mag10, -1, precise);
+        }
+    }
+}
+
+bool WalkExtendedFamily(const ChartContext& ctx, catalog::ZoneFamily family, bool precise) {
+    const astro::EquatorialAngles centre = ViewCentreEquatorial(ctx);
+    const double w = ZoneWindowHalfWidth(ctx, 1.0);
+    const auto& zones = catalog::ZoneBoundaries();
+    const auto& sectors = catalog::SectorBoundaries();
+    std::vector<uint8_t> buffer;
+    for (int z = 0; z < catalog::kZoneCount; ++z) {
+        if (!(centre.declination - w < zones[size_t(z) + 1] &&
+              centre.declination + w > zones[size_t(z)])) {
+            continue;
+        }
+        std::optional<catalog::ZoneFile> file = catalog::ZoneFile::Open(family, z);
+        if (!file) continue;  // missing files are skipped silently
+        for (int s = 0; s < catalog::kSectorCount; ++s) {
+            if (SectorOverlaps(centre.rightAscension, centre.declination, w, sectors[size_t(s)],
+                               sectors[size_t(s) + 1])) {
+                const size_t n = file->ReadSector(s, buffer);
+                DrawExtendedSector(ctx, family, buffer, n, precise);
+            }
+            if (StopRequested(ctx)) return false;
+        }
+    }
+    return true;
+}
+
+void DrawOnlineGuideStars(const ChartContext& ctx, bool precise) {
+    if (gStars.guideStarService.empty()) return;
+    const astro::EquatorialAngles centre = ViewCentreEquatorial(ctx);
+    const catalog::GuideStarQueryResult reply =
+        catalog::QueryGuideStars(gStars.guideStarService, centre.rightAscension, centre.declination,
+                                 ctx.field, gStars.extendedLimit);
+    if (!reply.stars) return;  // the transfer reports its own failures
+    std::vector<uint8_t> bytes(reply.stars->size() * catalog::kGuideStarRecordSize);
+    for (size_t i = 0; i < reply.stars->size(); ++i) {
+        catalog::EncodeGuideStarRecord((*reply.stars)[i],
+                                       std::span(bytes).subspan(i * catalog::kGuideStarRecordSize,
+                                                                catalog::kGuideStarRecordSize));
+    }
+    DrawExtendedSector(ctx, catalog::ZoneFamily::Gsc, bytes, reply.stars->size(), precise);
+}
+
 double AngularDistance(double a, double b) {
     const double d = std::fabs(astro::NormalizeAngle(a - b));
     return std::fmin(d, astro::kTwoPi - d);
@@ -200,6 +297,24 @@ bool SectorOverlaps(double rightAscension, double declination, double halfWidth,
     const double c = std::cos(declination);
     return AngularDistance(rightAscension, a) * c < halfWidth ||
            AngularDistance(rightAscension, b) * c < halfWidth;
+}
+
+bool DrawExtendedCatalogues(const ChartContext& ctx) {
+    if (ctx.field > gStars.extendedField || !ctx.instant) return true;
+    const bool precise = UsesPrecisePath(ctx);
+    if (gStars.onlineGuideStars) {
+        DrawOnlineGuideStars(ctx, precise);
+        if (StopRequested(ctx)) return false;
+    }
+    const std::pair<bool, catalog::ZoneFamily> families[] = {
+        {gStars.guideStarCatalogue, catalog::ZoneFamily::Gsc},
+        {gStars.ucacCatalogue, catalog::ZoneFamily::Ucac},
+        {gStars.tychoCatalogue, catalog::ZoneFamily::Tycho},
+    };
+    for (const auto& [on, family] : families) {
+        if (on && !WalkExtendedFamily(ctx, family, precise)) return false;
+    }
+    return true;
 }
 
 bool DrawStarLayer(const ChartContext& ctx) {

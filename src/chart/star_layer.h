@@ -41,6 +41,11 @@ astro::Vector3 MovedDirection(const ChartContext& ctx, const catalog::StarRecord
 // stop or the catalogue cannot be read.
 bool DrawStarLayer(const ChartContext& ctx);
 
+// The extended catalogues (on-line guide stars, GSC, UCAC, Tycho-2), each
+// when it is on and the field is at most the extended field; false when the
+// redraw is to stop.
+bool DrawExtendedCatalogues(const ChartContext& ctx);
+
 // Whether a right-ascension sector [a, b] overlaps the window of half-width
 // w around (α, δ); a window that reaches a pole overlaps every sector.
 bool SectorOverlaps(double rightAscension, double declination, double halfWidth, double a,

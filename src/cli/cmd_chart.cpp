@@ -47,6 +47,7 @@ constexpr OptionSpec kOptions[] = {
     {"brightness", true, "K  brightness offset: K magnitudes fainter reference (default 0)"},
     {"grid", true, "none|equatorial|ecliptic|horizontal|galactic  coordinate grid"},
     {"grid-spacing", true, "DEG  degrees between grid lines, a whole number (default 15)"},
+    {"tycho", false, "also the Tycho-2 stars (fields of 30° or less)"},
     {"night", false, "night colours (red only)"},
     {"mirror-x", false, "mirror left-right"},
     {"mirror-y", false, "mirror top-bottom"},
@@ -194,6 +195,7 @@ void ApplyArguments(const ParsedArguments& args) {
         chart::gStars.wideFieldLimit = limit;
         chart::gStars.narrowFieldLimit = limit;
     }
+    chart::gStars.tychoCatalogue = args.Has("tycho");
     chart::gGrids.grid = GridFromArguments(args, mode);
     chart::gGrids.spacing = WholeNumber(args, "grid-spacing", 15, 1, 90);
 }

@@ -17,6 +17,7 @@
 #include "chart/colours.h"
 #include "chart/positions.h"
 #include "chart/redraw.h"
+#include "chart/star_layer.h"
 #include "chart/status_line.h"
 #include "chart_fixture.h"
 #include "shell/message_catalogue.h"
@@ -104,6 +105,28 @@ class RedrawTest : public ChartTest {
         file.Raw("FORM").U32(uint32_t(body.Size())).Append(body);
         dir_.Write(
             "Data/Stars/" + std::string(zone < 10 ? "0" : "") + std::to_string(zone) + ".std",
+            file.data);
+    }
+
+    // A Tycho-2 zone file holding `records` in sector `sector`.
+    void WriteTychoFile(int zone, int sector, const std::vector<catalog::TychoRecord>& records) {
+        Bytes body;
+        body.Raw("TYC2");
+        for (int s = 0; s < catalog::kSectorCount; ++s) {
+            std::vector<uint8_t> chunk(s == sector ? records.size() * catalog::kTychoRecordSize
+                                                   : 0);
+            for (size_t i = 0; s == sector && i < records.size(); ++i) {
+                catalog::EncodeTychoRecord(records[i],
+                                           std::span(chunk).subspan(i * catalog::kTychoRecordSize,
+                                                                    catalog::kTychoRecordSize));
+            }
+            body.Raw("SECT").U32(uint32_t(chunk.size()));
+            body.data.insert(body.data.end(), chunk.begin(), chunk.end());
+        }
+        Bytes file;
+        file.Raw("FORM").U32(uint32_t(body.Size())).Append(body);
+        dir_.Write(
+            "Data/Tycho/" + std::string(zone < 10 ? "0" : "") + std::to_string(zone) + ".tyc2",
             file.data);
     }
 
@@ -264,6 +287,39 @@ TEST_F(RedrawTest, ZoneWalkCoversTheCornersOfAWideChart) {
     EXPECT_TRUE(gPositions.stars[0].Drawn());
 }
 
+TEST_F(RedrawTest, TychoStarsForNarrowFields) {
+    UseStars({{2, 2, 30}});
+    gStars.tychoCatalogue = true;
+    gStars.style = 2;  // spectral pens for stars with a colour
+    const auto tycho = [](double ra, double dec, int mag10, int colour10, bool measured,
+                          catalog::StarNumber mainStar) {
+        catalog::TychoRecord r;
+        r.rightAscension = float(ra * kDeg);
+        r.declination = float(dec * kDeg);
+        r.mag10 = int16_t(mag10);
+        r.colourIndex10 = int16_t(colour10);
+        r.colourMeasured = measured;
+        r.mainStar = mainStar;
+        return r;
+    };
+    WriteTychoFile(18, 0,
+                   {tycho(2, 2, 30, 0, false, 1),         // the main catalogue's star: drawn there
+                    tycho(1, 1, 100, 12, true, 0),        // B−V 1.2: class K
+                    tycho(3, 3, 110, 0, false, 0),        // no colour: the ramp
+                    tycho(4, 4, 161, -5, true, 0),        // beyond the extended limit 16
+                    tycho(4.5, 4.5, 120, -5, true, 0)});  // after it: not reached
+    Equatorial(2, 2, 30);
+    Redraw();
+    EXPECT_EQ(Count('P', [](int pen) { return pen == kSpectralFirstPen + 5; }), 1u);
+    EXPECT_EQ(Count('P', Ramp), 2u);  // the main star (scan) and the colourless one
+    EXPECT_EQ(Count('P', [](int pen) { return pen == kSpectralFirstPen; }), 0u);
+    // Wider than the extended field: no Tycho-2 stars.
+    Equatorial(2, 2, 31);
+    Redraw();
+    EXPECT_EQ(Count('P', Ramp), 1u);
+    EXPECT_EQ(Count('P', [](int pen) { return pen == kSpectralFirstPen + 5; }), 0u);
+}
+
 TEST_F(RedrawTest, FiguresBreakWhereAVertexStarIsNotDrawn) {
     gStars.wideFieldLimit = 5;
     UseStars({{10, 10, 20}, {12, 11, 30}, {11, 14, 60}});  // star 3 is beyond the limit
@@ -407,6 +463,35 @@ TEST_F(RedrawTest, APlanetBecomesADiscAboveFivePixels) {
         EXPECT_EQ(discs(), radius > 5 ? 1u : 0u) << radius;
         EXPECT_EQ(gPositions.planets[4], (ChartPosition{400, 300})) << radius;
     }
+}
+
+}  // namespace
+}  // namespace vantor::chart::test
+
+namespace vantor::chart::test {
+namespace {
+
+constexpr double kD = astro::kDegreesToRadians;
+
+TEST(SectorOverlaps, WindowAndSectors) {
+    // The window of ±7.5° around RA 2.5°: sectors 0 and 1 and the last one
+    // across 0h, but not sector 3.
+    const auto overlaps = [](double ra, double dec, double w, int sector) {
+        return SectorOverlaps(ra * kD, dec * kD, w * kD, sector * 5 * kD, (sector + 1) * 5 * kD);
+    };
+    EXPECT_TRUE(overlaps(2.5, 0, 7.5, 0));
+    EXPECT_TRUE(overlaps(2.5, 0, 7.5, 1));
+    EXPECT_TRUE(overlaps(2.5, 0, 7.5, 71));
+    EXPECT_FALSE(overlaps(2.5, 0, 7.5, 3));
+    EXPECT_FALSE(overlaps(2.5, 0, 7.5, 36));
+    // A wide window covers a sector from both sides.
+    EXPECT_TRUE(overlaps(100, 0, 20, 20));
+    // At high declination the sectors are narrow on the sky.
+    EXPECT_TRUE(overlaps(0, 80, 5, 5));
+    EXPECT_FALSE(overlaps(0, 80, 5, 36));
+    // A window that reaches the pole takes every sector.
+    EXPECT_TRUE(overlaps(0, 86, 5, 36));
+    EXPECT_TRUE(overlaps(0, -88, 3, 50));
 }
 
 }  // namespace
