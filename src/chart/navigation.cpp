@@ -6,6 +6,7 @@
 #include "astro/angles.h"
 #include "chart/projection.h"
 #include "chart/settings.h"
+#include "solar/positions.h"
 
 namespace vantor::chart {
 
@@ -115,6 +116,27 @@ void CentreSpaceViewOn(const astro::Vector3& heliocentric, double apparentDiamet
     if (gChartOptions.zoomToObject && apparentDiameter > 0) {
         gChartView.spaceField =
             std::clamp(3.0 * apparentDiameter, kNarrowestField, kWidestSpaceField);
+    }
+}
+
+void CentreChartOn(const solar::BodyState& body) {
+    const double diameter = body.equatorialDiameter;
+    switch (CurrentFrame()) {
+        case ChartFrame::Equatorial:
+            CentreChartOn(body.declination, body.rightAscension, diameter);
+            break;
+        case ChartFrame::Horizontal: {
+            solar::BodyState place = body;
+            if (body.context) solar::FillHorizontal(place, *body.context);
+            CentreChartOn(place.altitude, place.azimuth, diameter);
+            break;
+        }
+        case ChartFrame::Ecliptic:
+            CentreChartOn(body.geocentric.latitude, body.geocentric.longitude, diameter);
+            break;
+        case ChartFrame::Space:
+            CentreSpaceViewOn(astro::RectangularFromSpherical(body.heliocentric), diameter);
+            break;
     }
 }
 

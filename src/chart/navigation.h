@@ -8,6 +8,7 @@
 
 #include "astro/vector.h"
 #include "chart/context.h"
+#include "solar/body_state.h"
 
 namespace vantor::chart {
 
@@ -44,6 +45,10 @@ void ResetView();
 void CentreChartOn(double latitude, double longitude, double apparentDiameter);
 // The solar-system view: the camera looks at a heliocentric point.
 void CentreSpaceViewOn(const astro::Vector3& heliocentric, double apparentDiameter);
+// Centres the current frame on a body computed for the chart's instant: its
+// right ascension and declination, altitude and azimuth, observer-centred
+// ecliptic place, or in the solar-system view its heliocentric place.
+void CentreChartOn(const solar::BodyState& body);
 
 // Keeps a field of modes 0 and 1 between one arcsecond and 180°.
 double ClampField(double field);

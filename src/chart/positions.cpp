@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "chart/settings.h"
+
 namespace vantor::chart {
 
 void PositionCaches::ResetBodies() {
@@ -93,6 +95,15 @@ solar::ObjectRef FindNearestObject(const PositionCaches& caches, const HitTestLa
     if (layers.stars && !s.VisitAll(caches.stars, solar::ObjectKind::Star)) return s.Result();
     if (layers.deepSky) s.VisitAll(caches.deepSky, solar::ObjectKind::DeepSky);
     return s.Result();
+}
+
+solar::ObjectRef FindNearestObject(int px, int py) {
+    HitTestLayers layers;
+    layers.solarSystem = gSolarSystem.layerOn;
+    layers.moonAndSatellites = gSolarSystem.moonAndSatellites;
+    layers.stars = gStars.starsOn;
+    layers.deepSky = true;  // the deep-sky cache is empty until that layer draws
+    return FindNearestObject(gPositions, layers, px, py);
 }
 
 }  // namespace vantor::chart

@@ -65,5 +65,7 @@ struct HitTestLayers {
 // kind 21 and index StarNumber − 1; with nothing drawn the index is -1.
 solar::ObjectRef FindNearestObject(const PositionCaches& caches, const HitTestLayers& layers,
                                    int px, int py);
+// The same over the chart on screen with the layers of the current settings.
+solar::ObjectRef FindNearestObject(int px, int py);
 
 }  // namespace vantor::chart

@@ -157,10 +157,18 @@ TEST_F(GridsTest, HorizonAndCompassPointsInTheHorizontalChart) {
     // North is up, east is left when looking up at the sky; labels on the
     // chart's edge stay inside it.
     for (const auto& t : Raster().texts) {
-        if (t.text == "N") EXPECT_LT(t.top, 10);
-        if (t.text == "E") EXPECT_LT(t.x, 10);
-        if (t.text == "S") EXPECT_LE(t.top + 10, 600);
-        if (t.text == "W") EXPECT_LE(t.x + 6, 600);
+        if (t.text == "N") {
+            EXPECT_LT(t.top, 10);
+        }
+        if (t.text == "E") {
+            EXPECT_LT(t.x, 10);
+        }
+        if (t.text == "S") {
+            EXPECT_LE(t.top + 10, 600);
+        }
+        if (t.text == "W") {
+            EXPECT_LE(t.x + 6, 600);
+        }
     }
 }
 

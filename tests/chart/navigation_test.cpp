@@ -153,3 +153,36 @@ TEST_F(NavigationTest, ZoomDragNeedsTenPixels) {
 
 }  // namespace
 }  // namespace vantor::chart::test
+
+namespace vantor::chart::test {
+namespace {
+
+TEST_F(NavigationTest, CentringOnABodyUsesTheFramesCoordinates) {
+    solar::BodyState body;
+    body.rightAscension = 1.0;
+    body.declination = 0.3;
+    body.geocentric = {2.0, -0.1, 4.0};
+    body.heliocentric = {1.5, 0.0, 0.5};
+    body.equatorialDiameter = 0.001;
+    gChartMode = ChartMode::Equatorial;
+    CentreChartOn(body);
+    EXPECT_DOUBLE_EQ(gChartView.equatorialLongitude, 1.0);
+    EXPECT_DOUBLE_EQ(gChartView.equatorialLatitude, 0.3);
+
+    // The horizontal chart converts the place for the body's instant.
+    astro::BuildInstantContext(instant_, time_, site_);
+    body.context = &instant_;
+    gChartMode = ChartMode::Horizontal;
+    CentreChartOn(body);
+    const astro::HorizontalAngles h = astro::BodyToHorizontal(instant_, 1.0, 0.3);
+    EXPECT_NEAR(gChartView.horizontalLatitude, h.altitude, 1e-12);
+    EXPECT_NEAR(gChartView.horizontalLongitude, h.azimuth, 1e-12);
+
+    gChartMode = ChartMode::SolarSystem;
+    CentreChartOn(body);
+    EXPECT_NEAR(gChartView.spaceTarget.x, 1.5 * std::cos(0.5), 1e-12);
+    EXPECT_NEAR(gChartView.spaceTarget.y, 1.5 * std::sin(0.5), 1e-12);
+}
+
+}  // namespace
+}  // namespace vantor::chart::test

@@ -82,8 +82,12 @@ TEST_F(QtRasterTest, ADiscCoversThePixelsWithinItsRadius) {
     for (int y = 10; y <= 30; ++y) {
         for (int x = 30; x <= 50; ++x) {
             const double d = std::hypot(x - 40, y - 20);
-            if (d <= 4.5) EXPECT_EQ(qGray(image.pixel(x, y)), 255) << x << ',' << y;
-            if (d >= 6.2) EXPECT_EQ(qGray(image.pixel(x, y)), 0) << x << ',' << y;
+            if (d <= 4.5) {
+                EXPECT_EQ(qGray(image.pixel(x, y)), 255) << x << ',' << y;
+            }
+            if (d >= 6.2) {
+                EXPECT_EQ(qGray(image.pixel(x, y)), 0) << x << ',' << y;
+            }
         }
     }
 }
