@@ -102,7 +102,8 @@ ChartContext BuildChartContext(Raster* raster, const Rect& chart, double pixelRa
     ctx.pixelRatio = pixelRatio > 0 ? pixelRatio : 1.0;
 
     ctx.mode = gChartMode;
-    ctx.observerOnEarth = ObserverOnEarth();
+    // The solar-system view stands at the Sun (see the redraw).
+    ctx.observerOnEarth = ctx.mode != ChartMode::SolarSystem && ObserverOnEarth();
     ctx.frame = FrameFor(ctx.mode, ctx.observerOnEarth);
     ChartView view = gChartView;
     const FrameView fields = FrameFields(view, ctx.frame);

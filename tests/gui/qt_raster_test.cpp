@@ -15,9 +15,12 @@
 namespace vantor::gui {
 namespace {
 
+void QuietQt(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 class QtEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
+        qInstallMessageHandler(QuietQt);
         static int argc = 3;
         static char name[] = "qt_raster_tests", option[] = "-platform", platform[] = "offscreen";
         static char* argv[] = {name, option, platform, nullptr};
