@@ -1,0 +1,114 @@
+// The chart area of the main window. It draws the sky chart into an image
+// of the widget's size in device pixels (so that text and stars stay crisp
+// at any pixel ratio) and shows the last finished image. A change of the
+// instant, place, view or settings asks for a redraw; redraws run from the
+// event loop, poll the window between layers and every few thousand
+// records, and are abandoned when the user presses Esc or when a newer
+// change makes them stale, so a long redraw never freezes the window.
+//
+// Pointer handling: a left click identifies the nearest drawn object, a
+// drag from the click point zooms into the dragged circle, Shift and Alt
+// clicks zoom in and out about the clicked point, the wheel zooms, and the
+// coordinates under the pointer are reported when asked for. Keys: the
+// arrows pan, Home, Page Up, End and Page Down pan diagonally, + and −
+// zoom, Esc stops a redraw.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+#include "chart/context.h"
+#include "solar/body_state.h"
+
+namespace vantor::gui {
+
+class ChartWidget final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ChartWidget(QWidget* parent = nullptr);
+
+    // Asks for a redraw from the event loop; several requests make one
+    // redraw, and a request during a redraw abandons it and starts again.
+    void RequestRedraw();
+    // Redraws now; true when the redraw ran to its end.
+    bool RedrawNow();
+    // Stops a running redraw, as Esc does.
+    void StopRedraw();
+    bool Redrawing() const { return redrawing_; }
+    bool RedrawPending() const { return redrawTimer_.isActive(); }
+
+    // One navigation code (chart/navigation.h), then a redraw.
+    void Navigate(int code);
+    void ResetView();
+
+    // The coordinates under the pointer are reported (PointerMoved) when on.
+    void SetPointerCoordinates(bool on) { pointerCoordinates_ = on; }
+    // Marks an object found or identified (-1 index: no mark).
+    void MarkObject(const solar::ObjectRef& object);
+
+    // The last finished chart, its context (geometry only: no target) and
+    // how long it took.
+    const QImage& Image() const { return image_; }
+    const chart::ChartContext& LastContext() const { return context_; }
+    double LastRedrawMilliseconds() const { return lastMilliseconds_; }
+    int CompletedRedraws() const { return completed_; }
+    int AbandonedRedraws() const { return abandoned_; }
+
+    // Called by the chart while it draws: lets the window handle input and
+    // tells whether the redraw should stop.
+    bool PollForStop();
+
+    // Device pixels of a point of the widget.
+    QPoint ToDevice(const QPointF& logical) const;
+
+  signals:
+    // A redraw ended; complete is false when it was stopped.
+    void Redrawn(double milliseconds, bool complete);
+    // The view changed through the pointer, the wheel or the keys.
+    void ViewChanged();
+    // The nearest drawn object to a click.
+    void ObjectIdentified(solar::ObjectRef object);
+    // The sky under the pointer in the frame's units, e.g. "RA 5h35m Dec −5°23′".
+    void PointerMoved(const QString& coordinates);
+    // Esc while no redraw runs, and close requests wait for redraws: the
+    // window asks again when the redraw has ended.
+    void RedrawFinished();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void Redraw();
+    bool DrawChart(QImage& target, chart::ChartContext& context);
+    void ZoomAbout(QPointF logical, int code);
+    QString CoordinatesText(const QPointF& logical) const;
+
+    QImage image_;
+    chart::ChartContext context_;
+    QTimer redrawTimer_;
+    QElapsedTimer pollClock_;
+    bool redrawing_ = false;
+    bool stopRequested_ = false;
+    bool restartRequested_ = false;
+    double lastMilliseconds_ = 0.0;
+    int completed_ = 0;
+    int abandoned_ = 0;
+
+    bool pointerCoordinates_ = false;
+    std::optional<QPointF> dragStart_;
+    QPointF dragCurrent_;
+    solar::ObjectRef marked_{solar::ObjectKind::Sun, -1};
+};
+
+}  // namespace vantor::gui

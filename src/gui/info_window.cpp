@@ -1,0 +1,113 @@
+#include "gui/info_window.h"
+
+#include <QVBoxLayout>
+#include <array>
+#include <optional>
+
+#include "astro/angles.h"
+#include "astro/settings.h"
+#include "chart/positions.h"
+#include "chart/projection.h"
+#include "gui/desktop_state.h"
+#include "shell/message_catalogue.h"
+#include "solar/instant_context.h"
+#include "solar/positions.h"
+
+namespace vantor::gui {
+namespace {
+
+constexpr std::array<const char*, 9> kPlanetNames{"Mercury", "Venus",  "Earth",   "Mars", "Jupiter",
+                                                  "Saturn",  "Uranus", "Neptune", "Pluto"};
+
+struct Place {
+    double rightAscension = 0.0;
+    double declination = 0.0;
+    double altitude = 0.0;
+    double azimuth = 0.0;
+};
+
+// The apparent place of a solar-system body for the main instant and place.
+std::optional<Place> SolarSystemPlace(const solar::ObjectRef& object) {
+    astro::InstantContext context;
+    solar::BodyState body;
+    if (!solar::BuildInstantContext(context, gMainTime, gMainObserver, &body)) return std::nullopt;
+    bool ok = true;
+    switch (object.kind) {
+        case solar::ObjectKind::Sun:
+            break;
+        case solar::ObjectKind::Moon:
+            ok = solar::ComputeMoon(body, context);
+            break;
+        case solar::ObjectKind::Planet:
+            if (object.index < 0 || object.index >= solar::kPlanetCount) return std::nullopt;
+            ok = solar::ComputePlanet(body, static_cast<solar::PlanetIndex>(object.index), context);
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (!ok) return std::nullopt;
+    solar::FillHorizontal(body, context);
+    return Place{body.rightAscension, body.declination, body.altitude, body.azimuth};
+}
+
+std::string Line(shell::MessageNumber label, const std::string& value) {
+    return shell::CatalogueText(label) + " " + value + "\n";
+}
+
+}  // namespace
+
+std::string ObjectName(const solar::ObjectRef& object) {
+    switch (object.kind) {
+        case solar::ObjectKind::Sun:
+            return "Sun";
+        case solar::ObjectKind::Moon:
+            return "Moon";
+        case solar::ObjectKind::Planet:
+            if (object.index >= 0 && object.index < static_cast<int>(kPlanetNames.size()))
+                return kPlanetNames[static_cast<size_t>(object.index)];
+            break;
+        case solar::ObjectKind::Star:
+            return "Star " + std::to_string(object.index + 1);
+        case solar::ObjectKind::DeepSky:
+            return "Deep-sky object " + std::to_string(object.index + 1);
+        case solar::ObjectKind::MinorBody:
+            return "Minor body " + std::to_string(object.index + 1);
+        default:
+            break;
+    }
+    return "Object " + std::to_string(static_cast<int>(object.kind)) + "/" +
+           std::to_string(object.index);
+}
+
+std::string ObjectInfoText(const solar::ObjectRef& object) {
+    std::string text =
+        ObjectName(object) + "\n\n" + shell::CatalogueText(shell::kMsgCoordinatesHeading) + "\n";
+    const std::optional<Place> place = SolarSystemPlace(object);
+    if (!place) return text;
+    text += shell::CatalogueText(shell::kMsgTopocentricEquatorial) + "\n";
+    text += Line(shell::kMsgRightAscension, astro::FormatHours(place->rightAscension));
+    text += Line(shell::kMsgDeclination, astro::FormatDegrees(place->declination));
+    text += shell::CatalogueText(shell::kMsgHorizontal) + "\n";
+    text += Line(shell::kMsgAzimuth, astro::FormatDegrees(astro::DisplayAzimuth(place->azimuth)));
+    text += Line(shell::kMsgAltitude, astro::FormatDegrees(place->altitude));
+    return text;
+}
+
+InfoWindow::InfoWindow(const solar::ObjectRef& object, QWidget* parent)
+    : QWidget(parent, Qt::Window), object_(object) {
+    setAttribute(Qt::WA_DeleteOnClose);  // disposed of by the event loop once closed
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setObjectName(QStringLiteral("infoWindow"));
+    setWindowTitle(QString::fromStdString(ObjectName(object)));
+    text_ = new QTextBrowser(this);
+    text_->setPlainText(QString::fromStdString(ObjectInfoText(object)));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    resize(360, 280);
+}
+
+QString InfoWindow::Text() const {
+    return text_->toPlainText();
+}
+
+}  // namespace vantor::gui

@@ -1,0 +1,643 @@
+#include "gui/project.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "astro/angles.h"
+#include "gui/time_steps.h"
+#include "shell/buffered_file.h"
+#include "shell/locale.h"
+
+namespace vantor::gui {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double kDeg = astro::kRadiansToDegrees;
+constexpr double kRad = astro::kDegreesToRadians;
+
+// ---- writing ----
+
+Json Rgb(const chart::Rgb& c) {
+    return Json::array({c.r, c.g, c.b});
+}
+
+template <size_t N>
+Json Flags(const std::array<bool, N>& flags) {
+    Json a = Json::array();
+    for (bool f : flags) a.push_back(f);
+    return a;
+}
+
+Json ViewJson(const chart::ChartView& v) {
+    return {
+        {"equatorial",
+         {{"rightAscension", v.equatorialLongitude * kDeg},
+          {"declination", v.equatorialLatitude * kDeg},
+          {"field", v.equatorialField * kDeg}}},
+        {"horizontal",
+         {{"azimuth", v.horizontalLongitude * kDeg},
+          {"altitude", v.horizontalLatitude * kDeg},
+          {"field", v.horizontalField * kDeg}}},
+        {"ecliptic",
+         {{"longitude", v.eclipticLongitude * kDeg},
+          {"latitude", v.eclipticLatitude * kDeg},
+          {"field", v.eclipticField * kDeg}}},
+        {"space",
+         {{"field", v.spaceField * kDeg},
+          {"first", v.spaceFirst * kDeg},
+          {"elevation", v.spaceElevation * kDeg},
+          {"rotation", v.spaceRotation * kDeg},
+          {"target", Json::array({v.spaceTarget.x, v.spaceTarget.y, v.spaceTarget.z})}}},
+    };
+}
+
+Json ChartJson(const ProjectState& s) {
+    Json palette = Json::array();
+    for (const chart::Rgb& c : s.colours.palette) palette.push_back(Rgb(c));
+    Json fonts = Json::array();
+    for (const chart::FontSpec& f : s.labels.fonts) {
+        fonts.push_back({{"family", f.family}, {"pixelSize", f.pixelSize}, {"bold", f.bold}});
+    }
+    return {
+        {"mode", static_cast<int>(s.mode)},
+        {"view", ViewJson(s.view)},
+        {"orientation",
+         {{"mirrorLeftRight", s.orientation.mirrorLeftRight},
+          {"mirrorTopBottom", s.orientation.mirrorTopBottom}}},
+        {"colours",
+         {{"palette", palette},
+          {"nightMode", s.colours.nightMode},
+          {"inverted", s.colours.inverted}}},
+        {"stars",
+         {{"on", s.stars.starsOn},
+          {"wideFieldLimit", s.stars.wideFieldLimit},
+          {"narrowFieldLimit", s.stars.narrowFieldLimit},
+          {"extendedLimit", s.stars.extendedLimit},
+          {"extendedField", s.stars.extendedField * kDeg},
+          {"brightnessOffset", s.stars.brightnessOffset},
+          {"faintestShade", s.stars.faintestShade},
+          {"style", s.stars.style},
+          {"occupancy", s.stars.occupancy},
+          {"starShapeSheet", s.stars.starShapeSheet},
+          {"properNames", s.stars.properNames},
+          {"bayerLetters", s.stars.bayerLetters},
+          {"flamsteedNumbers", s.stars.flamsteedNumbers}}},
+        {"grids",
+         {{"grid", static_cast<int>(s.grids.grid)},
+          {"equatorLine", s.grids.equatorLine},
+          {"eclipticLine", s.grids.eclipticLine},
+          {"horizonLine", s.grids.horizonLine},
+          {"milkyWay", s.grids.milkyWay},
+          {"spacing", s.grids.spacing},
+          {"step", s.grids.step},
+          {"smoothLines", s.grids.smoothLines}}},
+        {"constellations",
+         {{"figures", s.constellations.figures},
+          {"figureOn", Flags(s.constellations.figureOn)},
+          {"boundaries", s.constellations.boundaries},
+          {"labels", static_cast<int>(s.constellations.labels)}}},
+        {"solarSystem",
+         {{"on", s.solarSystem.layerOn},
+          {"moonAndSatellites", s.solarSystem.moonAndSatellites},
+          {"labels", s.solarSystem.labels},
+          {"textures", s.solarSystem.textures},
+          {"magnitudeLimit", s.solarSystem.magnitudeLimit},
+          {"showPlanet", Flags(s.solarSystem.showPlanet)},
+          {"labelPlanet", Flags(s.solarSystem.labelPlanet)},
+          {"ringsPlanet", Flags(s.solarSystem.ringsPlanet)},
+          {"showSun", s.solarSystem.showSun},
+          {"labelSun", s.solarSystem.labelSun},
+          {"showMoon", s.solarSystem.showMoon},
+          {"labelMoon", s.solarSystem.labelMoon}}},
+        {"labelFonts", fonts},
+        {"options",
+         {{"statusLine", s.options.statusLine},
+          {"finderCircles", s.options.finderCircles},
+          {"zoomToObject", s.options.zoomToObject}}},
+    };
+}
+
+// ---- reading ----
+
+// Reads typed values below a path of keys, keeping the first error.
+class Reader {
+  public:
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
+
+    // The object at key, or null when it is absent (its values keep their
+    // defaults); an error when it is there but not an object.
+    const Json* Object(const Json& parent, const std::string& key, const std::string& path) {
+        if (Failed() || !parent.contains(key)) return nullptr;
+        const Json& v = parent.at(key);
+        if (!v.is_object()) return Fail(Join(path, key), "an object"), nullptr;
+        return &v;
+    }
+
+    void Bool(const Json* obj, const char* key, const std::string& path, bool& out) {
+        const Json* v = Value(obj, key);
+        if (v == nullptr) return;
+        if (!v->is_boolean()) return Fail(Join(path, key), "true or false");
+        out = v->get<bool>();
+    }
+
+    void Int(const Json* obj, const char* key, const std::string& path, int& out, int low,
+             int high) {
+        const Json* v = Value(obj, key);
+        if (v == nullptr) return;
+        const std::string expected =
+            "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+        if (!v->is_number_integer()) return Fail(Join(path, key), expected);
+        const auto n = v->get<long long>();
+        if (n < low || n > high) return Fail(Join(path, key), expected);
+        out = static_cast<int>(n);
+    }
+
+    // A number in [low, high], scaled on reading (degrees to radians).
+    void Real(const Json* obj, const char* key, const std::string& path, double& out, double low,
+              double high, double scale = 1.0, bool lowOpen = false) {
+        const Json* v = Value(obj, key);
+        if (v == nullptr) return;
+        std::ostringstream expected;
+        expected << "a number " << (lowOpen ? "above " : "from ") << low << " to " << high;
+        if (!v->is_number()) return Fail(Join(path, key), expected.str());
+        const double x = v->get<double>();
+        if (!std::isfinite(x) || x < low || x > high || (lowOpen && x == low))
+            return Fail(Join(path, key), expected.str());
+        out = x * scale;
+    }
+
+    void Text(const Json* obj, const char* key, const std::string& path, std::string& out,
+              size_t longest) {
+        const Json* v = Value(obj, key);
+        if (v == nullptr) return;
+        if (!v->is_string() || v->get_ref<const std::string&>().size() > longest)
+            return Fail(Join(path, key), "a text of at most " + std::to_string(longest) + " bytes");
+        out = v->get<std::string>();
+    }
+
+    template <size_t N>
+    void FlagArray(const Json* obj, const char* key, const std::string& path,
+                   std::array<bool, N>& out) {
+        const Json* v = Value(obj, key);
+        if (v == nullptr) return;
+        const std::string expected = "a list of " + std::to_string(N) + " true or false values";
+        if (!v->is_array() || v->size() != N) return Fail(Join(path, key), expected);
+        std::array<bool, N> flags{};
+        for (size_t i = 0; i < N; ++i) {
+            if (!(*v)[i].is_boolean()) return Fail(Join(path, key), expected);
+            flags[i] = (*v)[i].get<bool>();
+        }
+        out = flags;
+    }
+
+    void Colour(const Json& v, const std::string& where, chart::Rgb& out) {
+        const char* expected = "a list of three whole numbers from 0 to 255";
+        if (!v.is_array() || v.size() != 3) return Fail(where, expected);
+        uint8_t c[3];
+        for (size_t i = 0; i < 3; ++i) {
+            if (!v[i].is_number_integer() || v[i].get<long long>() < 0 ||
+                v[i].get<long long>() > 255)
+                return Fail(where, expected);
+            c[i] = static_cast<uint8_t>(v[i].get<int>());
+        }
+        out = {c[0], c[1], c[2]};
+    }
+
+    void Fail(const std::string& where, const std::string& expected) {
+        if (!Failed()) error_ = where + ": expected " + expected;
+    }
+    void FailWith(std::string text) {
+        if (!Failed()) error_ = std::move(text);
+    }
+
+    static std::string Join(const std::string& path, const std::string& key) {
+        return path.empty() ? key : path + "." + key;
+    }
+
+  private:
+    const Json* Value(const Json* obj, const char* key) const {
+        if (Failed() || obj == nullptr || !obj->contains(key)) return nullptr;
+        return &obj->at(key);
+    }
+
+    std::string error_;
+};
+
+void ReadInstant(Reader& r, const Json& root, ProjectState& s) {
+    const Json* o = r.Object(root, "instant", "");
+    if (o == nullptr) return;
+    const std::string p = "instant";
+    int year = s.time.year(), month = int(s.time.month()), day = int(s.time.day());
+    int hours = int(s.time.hours()), minutes = int(s.time.minutes()),
+        seconds = int(s.time.seconds());
+    double zone = s.time.zone();
+    r.Int(o, "year", p, year, -999999, 999999);
+    r.Int(o, "month", p, month, 1, 12);
+    r.Int(o, "day", p, day, 1, 31);
+    r.Int(o, "hours", p, hours, 0, 23);
+    r.Int(o, "minutes", p, minutes, 0, 59);
+    r.Int(o, "seconds", p, seconds, 0, 59);
+    r.Real(o, "zone", p, zone, -14.0, 14.0);
+    r.Bool(o, "followClock", p, s.clock.followClock);
+    r.Bool(o, "autoUpdate", p, s.clock.autoUpdate);
+    r.Int(o, "autoUpdateMinutes", p, s.clock.autoUpdateMinutes, kMinAutoUpdateMinutes,
+          kMaxAutoUpdateMinutes);
+    r.Int(o, "stepCount", p, s.clock.stepCount, 1, 999);
+    r.Int(o, "stepUnit", p, s.clock.stepUnit, 0, kStepUnitCount - 1);
+    if (r.Failed()) return;
+    astro::CivilTime t;
+    if (!t.SetZone(zone) || !t.SetDateTime(day, month, year, hours, minutes, seconds)) {
+        return r.FailWith("instant: " + std::to_string(year) + "-" + std::to_string(month) + "-" +
+                          std::to_string(day) + " is not a day of the calendar");
+    }
+    s.time = t;
+}
+
+void ReadPlace(Reader& r, const Json& root, ProjectState& s) {
+    const Json* o = r.Object(root, "place", "");
+    if (o == nullptr) return;
+    const std::string p = "place";
+    double latitude = s.observer.latitude(), longitude = s.observer.longitude();
+    double temperature = s.observer.temperature(), pressure = s.observer.pressure();
+    int height = s.observer.height();
+    r.Text(o, "name", p, s.placeName, 200);
+    r.Real(o, "latitude", p, latitude, -90.0, 90.0, kRad);
+    r.Real(o, "longitude", p, longitude, -360.0, 360.0, kRad);
+    r.Int(o, "height", p, height, -1000, 100000);
+    r.Real(o, "temperature", p, temperature, -100.0, 100.0);
+    r.Real(o, "pressure", p, pressure, 0.0, 1200.0);
+    if (r.Failed()) return;
+    astro::Observer site;
+    astro::SetObserverLatitude(site, latitude);
+    astro::SetObserverLongitude(site, longitude);
+    astro::SetObserverHeight(site, height);
+    astro::SetObserverWeather(site, temperature, pressure);
+    s.observer = site;
+}
+
+void ReadCorrections(Reader& r, const Json& root, ProjectState& s) {
+    const Json* o = r.Object(root, "corrections", "");
+    const std::string p = "corrections";
+    astro::CorrectionSettings& c = s.corrections;
+    r.Bool(o, "topocentric", p, c.ApplyTopocentric);
+    r.Bool(o, "refraction", p, c.ApplyRefraction);
+    r.Bool(o, "extinction", p, c.ApplyExtinction);
+    r.Bool(o, "precession", p, c.ApplyPrecession);
+    r.Bool(o, "nutation", p, c.ApplyNutation);
+    r.Bool(o, "properMotion", p, c.ApplyProperMotion);
+    r.Bool(o, "lightTime", p, c.ApplyLightTime);
+    r.Bool(o, "annualAberration", p, c.ApplyAnnualAberration);
+    r.Bool(o, "diurnalAberration", p, c.ApplyDiurnalAberration);
+    const Json* d = r.Object(root, "display", "");
+    r.Bool(d, "azimuthFromNorth", "display", s.display.AzimuthFromNorth);
+}
+
+void ReadView(Reader& r, const Json& chartObject, chart::ChartView& v) {
+    const Json* view = r.Object(chartObject, "view", "chart");
+    if (view == nullptr) return;
+    const std::string base = "chart.view";
+    const auto frame = [&](const char* name, const char* lonKey, const char* latKey, double& lon,
+                           double& lat, double& field) {
+        const Json* f = r.Object(*view, name, base);
+        const std::string p = base + "." + name;
+        r.Real(f, lonKey, p, lon, -360.0, 360.0, kRad);
+        r.Real(f, latKey, p, lat, -90.0, 90.0, kRad);
+        r.Real(f, "field", p, field, 0.0, 180.0, kRad, true);
+        lon = astro::NormalizeAngle(lon);
+    };
+    frame("equatorial", "rightAscension", "declination", v.equatorialLongitude,
+          v.equatorialLatitude, v.equatorialField);
+    frame("horizontal", "azimuth", "altitude", v.horizontalLongitude, v.horizontalLatitude,
+          v.horizontalField);
+    frame("ecliptic", "longitude", "latitude", v.eclipticLongitude, v.eclipticLatitude,
+          v.eclipticField);
+    const Json* space = r.Object(*view, "space", base);
+    const std::string p = base + ".space";
+    r.Real(space, "field", p, v.spaceField, 0.0, 170.0, kRad, true);
+    r.Real(space, "first", p, v.spaceFirst, -360.0, 360.0, kRad);
+    r.Real(space, "elevation", p, v.spaceElevation, -90.0, 90.0, kRad);
+    r.Real(space, "rotation", p, v.spaceRotation, -360.0, 360.0, kRad);
+    if (space != nullptr && space->contains("target") && !r.Failed()) {
+        const Json& t = space->at("target");
+        bool ok = t.is_array() && t.size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i)
+            ok = t[i].is_number() && std::isfinite(t[i].get<double>());
+        if (!ok) return r.Fail(p + ".target", "a list of three numbers (AU)");
+        v.spaceTarget = {t[0].get<double>(), t[1].get<double>(), t[2].get<double>()};
+    }
+}
+
+void ReadChart(Reader& r, const Json& root, ProjectState& s) {
+    const Json* c = r.Object(root, "chart", "");
+    if (c == nullptr) return;
+    const std::string p = "chart";
+    int mode = static_cast<int>(s.mode);
+    r.Int(c, "mode", p, mode, 0, 2);
+    s.mode = static_cast<chart::ChartMode>(mode);
+    ReadView(r, *c, s.view);
+
+    const Json* o = r.Object(*c, "orientation", p);
+    r.Bool(o, "mirrorLeftRight", p + ".orientation", s.orientation.mirrorLeftRight);
+    r.Bool(o, "mirrorTopBottom", p + ".orientation", s.orientation.mirrorTopBottom);
+
+    const Json* colours = r.Object(*c, "colours", p);
+    const std::string cp = p + ".colours";
+    if (colours != nullptr && colours->contains("palette") && !r.Failed()) {
+        const Json& palette = colours->at("palette");
+        if (!palette.is_array() || palette.size() != s.colours.palette.size()) {
+            r.Fail(cp + ".palette",
+                   "a list of " + std::to_string(s.colours.palette.size()) + " colours");
+        } else {
+            for (size_t i = 0; i < palette.size(); ++i) {
+                r.Colour(palette[i], cp + ".palette[" + std::to_string(i) + "]",
+                         s.colours.palette[i]);
+            }
+        }
+    }
+    r.Bool(colours, "nightMode", cp, s.colours.nightMode);
+    r.Bool(colours, "inverted", cp, s.colours.inverted);
+
+    const Json* st = r.Object(*c, "stars", p);
+    const std::string sp = p + ".stars";
+    chart::StarSettings& stars = s.stars;
+    r.Bool(st, "on", sp, stars.starsOn);
+    r.Int(st, "wideFieldLimit", sp, stars.wideFieldLimit, -2, 30);
+    r.Int(st, "narrowFieldLimit", sp, stars.narrowFieldLimit, -2, 30);
+    r.Int(st, "extendedLimit", sp, stars.extendedLimit, -2, 30);
+    r.Real(st, "extendedField", sp, stars.extendedField, 0.0, 180.0, kRad, true);
+    r.Int(st, "brightnessOffset", sp, stars.brightnessOffset, -20, 20);
+    r.Int(st, "faintestShade", sp, stars.faintestShade, 0, 31);
+    r.Int(st, "style", sp, stars.style, 0, 4);
+    r.Bool(st, "occupancy", sp, stars.occupancy);
+    r.Text(st, "starShapeSheet", sp, stars.starShapeSheet, 100);
+    if (stars.starShapeSheet.find('/') != std::string::npos || stars.starShapeSheet == ".." ||
+        stars.starShapeSheet == ".")
+        r.Fail(sp + ".starShapeSheet", "a file name below Data/Starshape");
+    r.Bool(st, "properNames", sp, stars.properNames);
+    r.Bool(st, "bayerLetters", sp, stars.bayerLetters);
+    r.Bool(st, "flamsteedNumbers", sp, stars.flamsteedNumbers);
+
+    const Json* g = r.Object(*c, "grids", p);
+    const std::string gp = p + ".grids";
+    int grid = static_cast<int>(s.grids.grid);
+    r.Int(g, "grid", gp, grid, 0, 4);
+    s.grids.grid = static_cast<chart::GridType>(grid);
+    r.Bool(g, "equatorLine", gp, s.grids.equatorLine);
+    r.Bool(g, "eclipticLine", gp, s.grids.eclipticLine);
+    r.Bool(g, "horizonLine", gp, s.grids.horizonLine);
+    r.Bool(g, "milkyWay", gp, s.grids.milkyWay);
+    r.Int(g, "spacing", gp, s.grids.spacing, 1, 90);
+    r.Int(g, "step", gp, s.grids.step, 1, 30);
+    r.Bool(g, "smoothLines", gp, s.grids.smoothLines);
+
+    const Json* k = r.Object(*c, "constellations", p);
+    const std::string kp = p + ".constellations";
+    r.Bool(k, "figures", kp, s.constellations.figures);
+    r.FlagArray(k, "figureOn", kp, s.constellations.figureOn);
+    r.Bool(k, "boundaries", kp, s.constellations.boundaries);
+    int labels = static_cast<int>(s.constellations.labels);
+    r.Int(k, "labels", kp, labels, 0, 3);
+    s.constellations.labels = static_cast<chart::ConstellationLabels>(labels);
+
+    const Json* ss = r.Object(*c, "solarSystem", p);
+    const std::string ssp = p + ".solarSystem";
+    chart::SolarSystemSettings& sol = s.solarSystem;
+    r.Bool(ss, "on", ssp, sol.layerOn);
+    r.Bool(ss, "moonAndSatellites", ssp, sol.moonAndSatellites);
+    r.Bool(ss, "labels", ssp, sol.labels);
+    r.Bool(ss, "textures", ssp, sol.textures);
+    r.Int(ss, "magnitudeLimit", ssp, sol.magnitudeLimit, -30, 30);
+    r.FlagArray(ss, "showPlanet", ssp, sol.showPlanet);
+    r.FlagArray(ss, "labelPlanet", ssp, sol.labelPlanet);
+    r.FlagArray(ss, "ringsPlanet", ssp, sol.ringsPlanet);
+    r.Bool(ss, "showSun", ssp, sol.showSun);
+    r.Bool(ss, "labelSun", ssp, sol.labelSun);
+    r.Bool(ss, "showMoon", ssp, sol.showMoon);
+    r.Bool(ss, "labelMoon", ssp, sol.labelMoon);
+
+    if (c->contains("labelFonts") && !r.Failed()) {
+        const Json& fonts = c->at("labelFonts");
+        const std::string fp = p + ".labelFonts";
+        if (!fonts.is_array() || fonts.size() != s.labels.fonts.size()) {
+            r.Fail(fp, "a list of " + std::to_string(s.labels.fonts.size()) + " fonts");
+        } else {
+            for (size_t i = 0; i < fonts.size(); ++i) {
+                const std::string ip = fp + "[" + std::to_string(i) + "]";
+                if (!fonts[i].is_object()) {
+                    r.Fail(ip, "an object");
+                    break;
+                }
+                chart::FontSpec& f = s.labels.fonts[i];
+                r.Text(&fonts[i], "family", ip, f.family, 100);
+                r.Int(&fonts[i], "pixelSize", ip, f.pixelSize, 4, 200);
+                r.Bool(&fonts[i], "bold", ip, f.bold);
+            }
+        }
+    }
+
+    const Json* opt = r.Object(*c, "options", p);
+    r.Bool(opt, "statusLine", p + ".options", s.options.statusLine);
+    r.Bool(opt, "finderCircles", p + ".options", s.options.finderCircles);
+    r.Bool(opt, "zoomToObject", p + ".options", s.options.zoomToObject);
+}
+
+}  // namespace
+
+ProjectState DefaultProject() {
+    ProjectState s;
+    astro::Observer site;
+    astro::SetObserverLatitude(site, DefaultPlace::kLatitudeDegrees * kRad);
+    astro::SetObserverLongitude(site, DefaultPlace::kLongitudeDegrees * kRad);
+    astro::SetObserverHeight(site, DefaultPlace::kHeightMetres);
+    s.observer = site;
+    s.placeName = DefaultPlace::kName;
+    s.time.SetZone(shell::LocalTimeZoneHours());
+    SetToPresent(s.time);
+    return s;
+}
+
+ProjectState CaptureProject() {
+    ProjectState s;
+    s.time = gMainTime;
+    s.clock = gClock;
+    s.observer = gMainObserver;
+    s.placeName = gPlaceName;
+    s.corrections = astro::gCorrections;
+    s.display = astro::gDisplay;
+    s.mode = chart::gChartMode;
+    s.view = chart::gChartView;
+    s.orientation = chart::gOrientation;
+    s.colours = chart::gColours;
+    s.stars = chart::gStars;
+    s.grids = chart::gGrids;
+    s.constellations = chart::gConstellations;
+    s.solarSystem = chart::gSolarSystem;
+    s.labels = chart::gLabels;
+    s.options = chart::gChartOptions;
+    return s;
+}
+
+void ApplyProject(const ProjectState& s) {
+    gMainTime = s.time;
+    gClock = s.clock;
+    gMainObserver = s.observer;
+    gPlaceName = s.placeName;
+    astro::gCorrections = s.corrections;
+    astro::gDisplay = s.display;
+    chart::gChartMode = s.mode;
+    chart::gChartView = s.view;
+    chart::gOrientation = s.orientation;
+    chart::gColours = s.colours;
+    chart::gStars = s.stars;
+    chart::gGrids = s.grids;
+    chart::gConstellations = s.constellations;
+    chart::gSolarSystem = s.solarSystem;
+    chart::gLabels = s.labels;
+    chart::gChartOptions = s.options;
+}
+
+std::string WriteProjectJson(const ProjectState& s) {
+    const astro::CorrectionSettings& c = s.corrections;
+    const Json root = {
+        {"format", kProjectFormatName},
+        {"version", kProjectFormatVersion},
+        {"instant",
+         {{"year", s.time.year()},
+          {"month", s.time.month()},
+          {"day", s.time.day()},
+          {"hours", s.time.hours()},
+          {"minutes", s.time.minutes()},
+          {"seconds", s.time.seconds()},
+          {"zone", s.time.zone()},
+          {"followClock", s.clock.followClock},
+          {"autoUpdate", s.clock.autoUpdate},
+          {"autoUpdateMinutes", s.clock.autoUpdateMinutes},
+          {"stepCount", s.clock.stepCount},
+          {"stepUnit", s.clock.stepUnit}}},
+        {"place",
+         {{"name", s.placeName},
+          {"latitude", s.observer.latitude() * kDeg},
+          {"longitude", s.observer.longitude() * kDeg},
+          {"height", s.observer.height()},
+          {"temperature", s.observer.temperature()},
+          {"pressure", s.observer.pressure()}}},
+        {"corrections",
+         {{"topocentric", c.ApplyTopocentric},
+          {"refraction", c.ApplyRefraction},
+          {"extinction", c.ApplyExtinction},
+          {"precession", c.ApplyPrecession},
+          {"nutation", c.ApplyNutation},
+          {"properMotion", c.ApplyProperMotion},
+          {"lightTime", c.ApplyLightTime},
+          {"annualAberration", c.ApplyAnnualAberration},
+          {"diurnalAberration", c.ApplyDiurnalAberration}}},
+        {"display", {{"azimuthFromNorth", s.display.AzimuthFromNorth}}},
+        {"chart", ChartJson(s)},
+    };
+    return root.dump(2) + "\n";
+}
+
+ProjectReadResult ReadProjectJson(std::string_view text) {
+    ProjectReadResult result;
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
+        std::string what = e.what();
+        if (const size_t at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
+        result.error = "not a valid JSON text: " + what;
+        return result;
+    }
+    if (!root.is_object() || !root.contains("format") || root.at("format") != kProjectFormatName) {
+        result.error = "not a Vantor project (no \"format\": \"vantor-project\")";
+        return result;
+    }
+    if (!root.contains("version") || !root.at("version").is_number_integer()) {
+        result.error = "version: expected a whole number";
+        return result;
+    }
+    const long long version = root.at("version").get<long long>();
+    if (version < 1 || version > kProjectFormatVersion) {
+        result.error = "format version " + std::to_string(version) +
+                       " is not known to this program (it reads version " +
+                       std::to_string(kProjectFormatVersion) + ")";
+        return result;
+    }
+    ProjectState s = DefaultProject();
+    Reader r;
+    ReadInstant(r, root, s);
+    ReadPlace(r, root, s);
+    ReadCorrections(r, root, s);
+    ReadChart(r, root, s);
+    if (r.Failed()) {
+        result.error = r.Error();
+        return result;
+    }
+    if (s.clock.followClock) SetToPresent(s.time);
+    result.state = std::move(s);
+    return result;
+}
+
+ProjectReadResult LoadProjectFile(const std::filesystem::path& file) {
+    ProjectReadResult result;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        const int error = errno;
+        result.fileMissing = error == ENOENT;
+        result.error = std::string(std::strerror(error));
+        return result;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) {
+        result.error = std::string(std::strerror(errno));
+        return result;
+    }
+    constexpr size_t kLargestProject = 4 << 20;  // a project is a few kilobytes
+    const std::string text = content.str();
+    if (text.size() > kLargestProject) {
+        result.error = "too large for a project (" + std::to_string(text.size()) + " bytes)";
+        return result;
+    }
+    return ReadProjectJson(text);
+}
+
+bool SaveProjectFile(const std::filesystem::path& file, const ProjectState& state,
+                     std::string& error) {
+    const std::string text = WriteProjectJson(state);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    auto out = shell::BufferedFile::Open(file, shell::FileMode::kReplace, 16384);
+    if (!out) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (out->WriteLine(text) != static_cast<std::int64_t>(text.size())) {
+        error = std::strerror(errno);
+        out->Abandon();
+        return false;
+    }
+    if (!out->Close()) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+std::filesystem::path DefaultProjectPath() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
+        return std::filesystem::path(config) / "vantor" / "default.vantor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".config" / "vantor" / "default.vantor";
+    return {};
+}
+
+}  // namespace vantor::gui

@@ -1,0 +1,343 @@
+#include "gui/startup.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QScreen>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "astro/precession.h"
+#include "chart/positions.h"
+#include "gui/application.h"
+#include "gui/chart_widget.h"
+#include "gui/desktop_state.h"
+#include "gui/main_window.h"
+#include "gui/project.h"
+#include "gui/qt_requester.h"
+#include "gui/screen_mode_dialog.h"
+#include "gui/sound_player.h"
+#include "gui/splash.h"
+#include "gui/time_steps.h"
+#include "shell/data_error.h"
+#include "shell/environment.h"
+#include "shell/error_reporters.h"
+#include "shell/exit_handler.h"
+#include "shell/locale.h"
+#include "shell/low_memory.h"
+#include "shell/message_catalogue.h"
+#include "shell/progdir.h"
+#include "shell/requester.h"
+#include "shell/screen_mode.h"
+#include "shell/sound.h"
+#include "shell/startup_options.h"
+#include "solar/state.h"
+
+namespace vantor::gui {
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+constexpr int kFailed = shell::kExitStartupFailure;
+
+// The chart fonts, in the order they are opened: the proportional face for
+// names and the status line, and the serif face whose Greek letters the
+// Bayer designations use, each in the small and the large chart size.
+struct ChartFont {
+    const char* family;
+    unsigned size;
+};
+constexpr ChartFont kChartFonts[] = {
+    {"DejaVu Sans", 9}, {"DejaVu Sans", 11}, {"DejaVu Serif", 9}, {"DejaVu Serif", 11}};
+
+// Argument vector for the window system: the program name only. Qt's own
+// options are not start options of this program; QT_QPA_PLATFORM and the
+// other QT_ variables still work.
+struct ToolkitArguments {
+    std::string program;
+    std::vector<char*> argv;
+    int argc = 1;
+    explicit ToolkitArguments(const char* name) : program(name ? name : "vantor") {
+        argv = {program.data(), nullptr};
+    }
+};
+
+// Everything the running program holds, released by the exit handler.
+struct Session {
+    const shell::StartupCommandLine* commandLine = nullptr;
+    shell::ExitHandler* exits = nullptr;
+    ToolkitArguments toolkitArguments{"vantor"};  // outlives the application object
+    std::unique_ptr<DesktopApplication> application;
+    QtRequester* requester = nullptr;  // owned by the shell once installed
+    std::unique_ptr<Splash> splash;
+    std::unique_ptr<MainWindow> window;
+    shell::ScreenMode screenMode;
+    std::vector<int> addedFonts;
+
+    void Step(const char* name) const {
+        if (commandLine->traceStartup) std::fprintf(stderr, "startup: %s\n", name);
+        if (splash) splash->Tick(QString::fromUtf8(name));
+    }
+};
+
+bool DisplayAvailable() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v != nullptr && *v != '\0';
+    };
+    return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Step 2: the window system, the requester and the sound player.
+int OpenToolkit(Session& s) {
+    s.Step("window system");
+    if (!DisplayAvailable()) {
+        shell::ReportError(
+            "Can't open a display: neither DISPLAY nor WAYLAND_DISPLAY is set (for a run without "
+            "a screen, set QT_QPA_PLATFORM=offscreen)");
+        return kFailed;
+    }
+    s.application = std::make_unique<DesktopApplication>(s.toolkitArguments.argc,
+                                                         s.toolkitArguments.argv.data());
+    // Numbers in files and texts are written and read with a decimal point
+    // whatever the user's locale says.
+    std::setlocale(LC_NUMERIC, "C");
+    DesktopApplication::setApplicationName(QStringLiteral("Vantor"));
+    DesktopApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    DesktopApplication::setDesktopFileName(QStringLiteral("vantor"));
+    s.exits->Register(shell::ExitResource::Toolkit, [&s] { s.application.reset(); });
+
+    auto requester = std::make_unique<QtRequester>();
+    s.requester = requester.get();
+    shell::SetRequester(std::move(requester));
+    s.exits->Register(shell::ExitResource::Requester, [&s] {
+        s.requester = nullptr;
+        shell::SetRequester(nullptr);
+    });
+    shell::SetSoundPlayer(MakeSoundPlayer());
+    s.exits->Register(shell::ExitResource::Sounds, [] { shell::SetSoundPlayer(nullptr); });
+    s.exits->Register(shell::ExitResource::DeferredDisposal, [] {
+        // Windows that closed themselves and still wait for disposal.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    return 0;
+}
+
+int Report(const shell::DataFileError& error) {
+    shell::ReportError(error.Message());
+    return kFailed;
+}
+
+// Step 3: the fixed data that needs no window.
+int LoadFixedData(Session& s) {
+    s.Step("planetary series");
+    s.exits->Register(shell::ExitResource::DataFiles, [] { solar::gSeries = {}; });
+    if (auto error = solar::LoadPlanetSeriesFiles()) return Report(*error);
+    s.Step("lunar series");
+    if (auto error = solar::LoadLunarSeriesFile()) return Report(*error);
+
+    s.Step("low-memory handler");
+    shell::InstallLowMemoryHandler();
+    s.exits->Register(shell::ExitResource::LowMemoryHandler, [] {
+        shell::RemoveLowMemoryHandler();
+        shell::RemoveCacheEmptiers();
+    });
+    s.Step("fixed matrices");
+    astro::PrecessionB1950ToJ2000();
+    return 0;
+}
+
+// Step 4: the window size.
+void ChooseWindowSize(Session& s) {
+    s.Step("window size");
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const std::optional<std::string> stored = shell::GetEnvironmentVariable(shell::kEnvScreenmode);
+    const shell::ScreenModeChoice choice =
+        shell::ChooseScreenMode(stored, free.width(), free.height(), [&] {
+            return AskScreenMode(shell::DefaultScreenMode(free.width(), free.height()),
+                                 free.width(), free.height(), nullptr);
+        });
+    s.screenMode = choice.mode;
+    if (choice.store &&
+        !shell::SetEnvironmentVariable(shell::kEnvScreenmode, shell::FormatScreenMode(choice.mode)))
+        shell::ReportDosError();
+}
+
+// Step 12: fonts kept in the program directory join the system's.
+int AddProgramFonts(Session& s) {
+    s.Step("program fonts");
+    const QString directory = QString::fromStdString(shell::ProgPath("PROGDIR:Fonts").string());
+    QDir fonts(directory);
+    if (!fonts.exists()) return 0;  // the system's fonts serve
+    if (!fonts.isReadable()) {
+        shell::ReportError(shell::CatalogueText(shell::kMsgCannotAddFontDirectory) + " (" +
+                           directory.toStdString() + ")");
+        return kFailed;
+    }
+    for (const QString& name : fonts.entryList({"*.ttf", "*.otf", "*.pfb", "*.ttc"}, QDir::Files)) {
+        const int id = QFontDatabase::addApplicationFont(fonts.filePath(name));
+        if (id >= 0) s.addedFonts.push_back(id);
+    }
+    s.exits->Register(shell::ExitResource::Fonts, [&s] {
+        for (int id : s.addedFonts) QFontDatabase::removeApplicationFont(id);
+        s.addedFonts.clear();
+    });
+    return 0;
+}
+
+// Step 14: the message catalogue.
+int OpenCatalogue(Session& s) {
+    s.Step("message catalogue");
+    const shell::CatalogueStatus status = shell::OpenMessageCatalogue();
+    if (!status) {
+        // Without a catalogue there is no translated text to show; the
+        // reason names the file instead.
+        shell::ReportError(status.message);
+        return kFailed;
+    }
+    s.exits->Register(shell::ExitResource::MessageCatalogue,
+                      [] { shell::CloseMessageCatalogue(); });
+    return 0;
+}
+
+// Step 20: the chart fonts must be there.
+int CheckChartFonts(Session& s) {
+    s.Step("chart fonts");
+    const QStringList families = QFontDatabase::families();
+    for (const ChartFont& font : kChartFonts) {
+        if (!families.contains(QString::fromLatin1(font.family))) {
+            shell::ReportFontError(font.family, font.size);
+            return kFailed;
+        }
+    }
+    return 0;
+}
+
+// Step 22: the main window, with the switches of the environment variables.
+void BuildMainWindow(Session& s) {
+    s.Step("main window");
+    s.window = std::make_unique<MainWindow>();
+    s.requester->SetMainWindow(s.window.get());
+    s.exits->Register(shell::ExitResource::Windows, [&s] {
+        if (s.requester) s.requester->SetMainWindow(nullptr);
+        s.window.reset();
+    });
+    const auto on = [](std::string_view name) {
+        return shell::GetEnvironmentNumber(name).value_or(0) != 0;
+    };
+    gWindowSwitches = {on(shell::kEnvToolbar), on(shell::kEnvScreenbar), on(shell::kEnvBackdrop),
+                       on(shell::kEnvMouseCoords)};
+}
+
+// Step 24: the observer's clock in the computer's zone, at the present moment.
+void SetClockFromLocale(Session& s) {
+    s.Step("time zone");
+    gMainTime.SetZone(shell::LocalTimeZoneHours());
+    SetToPresent(gMainTime);
+    ResetObserverToDefaultPlace();
+}
+
+// Step 26: the project named on the command line, else the saved state.
+void LoadStartProject(Session& s) {
+    s.Step("start project");
+    const shell::StartupOptions& options = s.commandLine->options;
+    if (!options.projectName.empty()) {
+        // A name that does not exist is passed over silently.
+        s.window->LoadProject(options.projectName, true);
+    } else if (!options.noStartupProject) {
+        const std::filesystem::path file = DefaultProjectPath();
+        if (!file.empty()) s.window->LoadProject(file, true);
+    }
+    s.window->StateChanged();
+}
+
+int RunStartup(Session& s) {
+    if (int status = OpenToolkit(s)) return status;
+    if (int status = LoadFixedData(s)) return status;
+    ChooseWindowSize(s);
+
+    s.splash = std::make_unique<Splash>();
+    s.exits->Register(shell::ExitResource::Splash, [&s] { s.splash.reset(); });
+    s.Step("start cue");
+    shell::PlaySound(shell::kCueStartupBegins);
+
+    if (int status = AddProgramFonts(s)) return status;
+    s.Step("locale");  // the window system has opened the user's locale
+    if (int status = OpenCatalogue(s)) return status;
+    if (int status = CheckChartFonts(s)) return status;
+
+    BuildMainWindow(s);
+    SetClockFromLocale(s);
+    s.window->ApplyWindowSwitches(gWindowSwitches);
+
+    s.exits->Release(shell::ExitResource::Splash);
+    s.Step("show window");
+    s.window->ApplyScreenMode(s.screenMode);
+    s.window->show();
+    s.window->Chart()->setFocus();
+
+    LoadStartProject(s);
+    s.Step("position caches");
+    s.exits->Register(shell::ExitResource::Caches, [] { chart::gPositions = {}; });
+
+    s.Step("event loop");
+    shell::PlaySound(shell::kCueStartupFinished);
+    if (const auto ms = s.commandLine->quitAfterMilliseconds) {
+        QTimer::singleShot(*ms, s.window.get(), [&s] { s.window->close(); });
+    }
+    const int status = DesktopApplication::exec();
+    return DesktopApplication::OutOfMemory() ? kFailed : status;
+}
+
+}  // namespace
+
+int RunDesktop(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const shell::StartupCommandLineResult parsed = shell::ParseStartupCommandLine(args);
+    if (!parsed) {
+        std::fprintf(stderr, "vantor: %s\n", parsed.fault.c_str());
+        return shell::kExitCommandLineError;
+    }
+    const shell::StartupCommandLine& line = *parsed.commandLine;
+    if (line.help) {
+        std::cout << shell::StartupUsage();
+        return 0;
+    }
+    if (line.version) {
+        std::cout << "vantor " << kVersion << '\n';
+        return 0;
+    }
+
+    // Step 1: from here on every exit goes through the exit handler.
+    Session session;
+    shell::ExitHandler exits;
+    session.commandLine = &line;
+    session.exits = &exits;
+    if (line.traceStartup) {
+        exits.SetObserver([](shell::ExitResource r) {
+            const std::string_view name = shell::ExitResourceName(r);
+            std::fprintf(stderr, "exit: %.*s\n", static_cast<int>(name.size()), name.data());
+        });
+    }
+    shell::ResolveProgramDirectory(line.progdir);
+    shell::SetSoundsMuted(line.options.noSounds);
+
+    int status = 0;
+    try {
+        status = RunStartup(session);
+    } catch (const std::bad_alloc&) {
+        shell::ReportMemoryError();
+        status = kFailed;
+    }
+    exits.ReleaseAll();
+    if (line.traceStartup) std::fprintf(stderr, "exit status %d\n", status);
+    return status;
+}
+
+}  // namespace vantor::gui
