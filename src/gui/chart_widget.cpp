@@ -138,6 +138,7 @@ void ChartWidget::Redraw() {
     do {
         stopRequested_ = false;
         restartRequested_ = false;
+        pollClock_.invalidate();  // the first poll of a redraw always looks at the input
         const double ratio = devicePixelRatioF();
         QImage target(QSize(static_cast<int>(std::lround(width() * ratio)),
                             static_cast<int>(std::lround(height() * ratio))),

@@ -1,0 +1,332 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "chart/navigation.h"
+#include "chart/positions.h"
+#include "chart/settings.h"
+#include "desktop_fixture.h"
+#include "gui/chart_widget.h"
+#include "gui/desktop_state.h"
+#include "gui/info_window.h"
+#include "gui/main_window.h"
+#include "gui/navigation_pad.h"
+#include "gui/project.h"
+#include "gui/qt_requester.h"
+#include "gui/time_panel.h"
+#include "gui/time_steps.h"
+#include "shell/environment.h"
+
+namespace vantor::gui {
+namespace {
+
+constexpr double kDeg = astro::kDegreesToRadians;
+
+using fixture::DesktopTest;
+
+// A shown chart of 800 × 500 logical pixels with one finished redraw.
+class ChartArea : public DesktopTest {
+  protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        chart::gChartMode = chart::ChartMode::Equatorial;
+        chart::gChartView.equatorialLongitude = 0.0;
+        chart::gChartView.equatorialLatitude = 0.0;
+        chart::gChartView.equatorialField = 90 * kDeg;
+        widget_ = std::make_unique<ChartWidget>();
+        widget_->resize(800, 500);
+        widget_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget_.get()));
+        ASSERT_TRUE(widget_->RedrawNow());
+        ASSERT_EQ(widget_->LastContext().height, 500);
+    }
+    void TearDown() override {
+        widget_.reset();
+        chart::gPositions = {};
+        DesktopTest::TearDown();
+    }
+    std::unique_ptr<ChartWidget> widget_;
+};
+
+TEST(QtRequesterTest, WithNobodyToAnswerItWritesToStderrAndReturns) {
+    EXPECT_FALSE(PersonCanAnswer());  // the offscreen platform
+    QtRequester requester;
+    ::testing::internal::CaptureStderr();
+    requester.Show("Error", "OK", "Can't open Data/mw.data");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Can't open Data/mw.data\n");
+}
+
+TEST(QtRequesterTest, BelongsToTheMainWindowOnlyWhileItIsOpen) {
+    QtRequester requester;
+    EXPECT_EQ(requester.ReferenceWindow(), nullptr);  // before the window exists
+    QWidget window;
+    requester.SetMainWindow(&window);
+    EXPECT_EQ(requester.ReferenceWindow(), nullptr);  // not shown yet
+    window.show();
+    EXPECT_EQ(requester.ReferenceWindow(), &window);
+    window.setWindowState(Qt::WindowMinimized);
+    EXPECT_EQ(requester.ReferenceWindow(), nullptr);
+    window.setWindowState(Qt::WindowNoState);
+    window.hide();
+    EXPECT_EQ(requester.ReferenceWindow(), nullptr);
+}
+
+struct KeyCase {
+    Qt::Key key;
+    int code;
+};
+
+TEST_F(ChartArea, TheKeysSendTheTenNavigationCodes) {
+    const KeyCase cases[] = {
+        {Qt::Key_Home, chart::kNavigateUpLeft},    {Qt::Key_Up, chart::kNavigateUp},
+        {Qt::Key_PageUp, chart::kNavigateUpRight}, {Qt::Key_End, chart::kNavigateDownLeft},
+        {Qt::Key_Down, chart::kNavigateDown},      {Qt::Key_PageDown, chart::kNavigateDownRight},
+        {Qt::Key_Left, chart::kNavigateLeft},      {Qt::Key_Right, chart::kNavigateRight},
+        {Qt::Key_Plus, chart::kNavigateZoomIn},    {Qt::Key_Minus, chart::kNavigateZoomOut},
+    };
+    for (const KeyCase& c : cases) {
+        chart::gChartView.equatorialLongitude = 1.0;
+        chart::gChartView.equatorialLatitude = 0.2;
+        chart::gChartView.equatorialField = 40 * kDeg;
+        const chart::ChartView start = chart::gChartView;
+        ASSERT_TRUE(chart::NavigateChart(c.code));
+        const chart::ChartView expected = chart::gChartView;
+        chart::gChartView = start;
+        QTest::keyClick(widget_.get(), c.key);
+        EXPECT_EQ(chart::gChartView, expected) << "navigation code " << c.code;
+        EXPECT_FALSE(chart::gChartView == start) << "navigation code " << c.code;
+    }
+    EXPECT_TRUE(widget_->RedrawPending());
+}
+
+TEST_F(ChartArea, TheNavigationPadSendsItsCodes) {
+    NavigationPad pad;
+    QSignalSpy spy(&pad, &NavigationPad::Navigate);
+    for (int code = 0; code <= 9; ++code) {
+        auto* button = pad.findChild<QAbstractButton*>(QStringLiteral("navigate%1").arg(code));
+        ASSERT_NE(button, nullptr) << code;
+        button->click();
+        ASSERT_EQ(spy.count(), code + 1);
+        EXPECT_EQ(spy.back().at(0).toInt(), code);
+    }
+}
+
+TEST_F(ChartArea, DraggingACircleZoomsIntoIt) {
+    // A drag of 10 pixels on a chart 500 pixels high at F = 90° gives
+    // F = 90° × 2 × 10 / 500 = 3.6°, centred on the sky under the start point.
+    chart::gChartView.equatorialLongitude = 0.5;
+    ASSERT_TRUE(widget_->RedrawNow());
+    const auto sky = chart::ChartToSky(widget_->LastContext(), 300, 100);
+    ASSERT_TRUE(sky);
+    QTest::mousePress(widget_.get(), Qt::LeftButton, {}, QPoint(300, 100));
+    QTest::mouseMove(widget_.get(), QPoint(306, 108));
+    QTest::mouseRelease(widget_.get(), Qt::LeftButton, {}, QPoint(306, 108));
+    EXPECT_NEAR(chart::gChartView.equatorialField, 3.6 * kDeg, 1e-12);
+    EXPECT_NEAR(chart::gChartView.equatorialLongitude, sky->longitude, 1e-12);
+    EXPECT_NEAR(chart::gChartView.equatorialLatitude, sky->latitude, 1e-12);
+}
+
+TEST_F(ChartArea, ADragOfNinePixelsOrLessIsAClick) {
+    const chart::ChartView before = chart::gChartView;
+    QTest::mousePress(widget_.get(), Qt::LeftButton, {}, QPoint(300, 100));
+    QTest::mouseRelease(widget_.get(), Qt::LeftButton, {}, QPoint(309, 100));
+    EXPECT_EQ(chart::gChartView, before);
+}
+
+TEST_F(ChartArea, ShiftAndAltClicksZoomAboutTheClickedPoint) {
+    const auto sky = chart::ChartToSky(widget_->LastContext(), 200, 150);
+    ASSERT_TRUE(sky);
+    QTest::mouseClick(widget_.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 150));
+    EXPECT_NEAR(chart::gChartView.equatorialField, 45 * kDeg, 1e-12);
+    EXPECT_NEAR(chart::gChartView.equatorialLongitude, sky->longitude, 1e-12);
+    EXPECT_NEAR(chart::gChartView.equatorialLatitude, sky->latitude, 1e-12);
+    ASSERT_TRUE(widget_->RedrawNow());
+    QTest::mouseClick(widget_.get(), Qt::LeftButton, Qt::AltModifier, QPoint(400, 250));
+    EXPECT_NEAR(chart::gChartView.equatorialField, 90 * kDeg, 1e-12);
+}
+
+TEST_F(ChartArea, TheWheelZooms) {
+    const auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(400, 250), widget_->mapToGlobal(QPointF(400, 250)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget_.get(), &event);
+    };
+    wheel(240);
+    EXPECT_NEAR(chart::gChartView.equatorialField, 22.5 * kDeg, 1e-12);
+    wheel(-120);
+    EXPECT_NEAR(chart::gChartView.equatorialField, 45 * kDeg, 1e-12);
+}
+
+TEST_F(ChartArea, AClickIdentifiesTheNearestDrawnObject) {
+    QSignalSpy spy(widget_.get(), &ChartWidget::ObjectIdentified);
+    chart::gPositions.ResetStars(100);
+    chart::gPositions.sun = {100, 100};
+    chart::gPositions.planets[3] = {301, 200};
+    chart::gPositions.stars[5] = {300, 200};
+
+    // Exactly on a star: the star, although a planet lies one pixel away.
+    QTest::mouseClick(widget_.get(), Qt::LeftButton, {}, QPoint(300, 200));
+    ASSERT_EQ(spy.count(), 1);
+    auto object = spy.takeFirst().at(0).value<solar::ObjectRef>();
+    EXPECT_EQ(object.kind, solar::ObjectKind::Star);
+    EXPECT_EQ(object.index, 5);
+
+    // Far from everything: still the nearest.
+    QTest::mouseClick(widget_.get(), Qt::LeftButton, {}, QPoint(20, 30));
+    ASSERT_EQ(spy.count(), 1);
+    object = spy.takeFirst().at(0).value<solar::ObjectRef>();
+    EXPECT_EQ(object.kind, solar::ObjectKind::Sun);
+
+    // Nothing drawn: nothing identified.
+    chart::gPositions = {};
+    QTest::mouseClick(widget_.get(), Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(ChartArea, EscStopsARedrawAndAChangeRestartsIt) {
+    // The key waits in the queue; the redraw's first poll finds it.
+    QCoreApplication::postEvent(widget_.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    const int abandoned = widget_->AbandonedRedraws();
+    const int completed = widget_->CompletedRedraws();
+    EXPECT_FALSE(widget_->RedrawNow());
+    EXPECT_EQ(widget_->AbandonedRedraws(), abandoned + 1);
+    EXPECT_EQ(widget_->CompletedRedraws(), completed);
+
+    // A pan during a redraw abandons it and draws the new view.
+    const double field = chart::gChartView.equatorialField;
+    QCoreApplication::postEvent(widget_.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier));
+    EXPECT_TRUE(widget_->RedrawNow());
+    EXPECT_EQ(widget_->AbandonedRedraws(), abandoned + 2);
+    EXPECT_EQ(widget_->CompletedRedraws(), completed + 1);
+    EXPECT_NEAR(widget_->LastContext().field, field / 2, 1e-12);
+}
+
+TEST_F(ChartArea, PointerCoordinatesWhenSwitchedOn) {
+    QSignalSpy spy(widget_.get(), &ChartWidget::PointerMoved);
+    QTest::mouseMove(widget_.get(), QPoint(400, 250));
+    EXPECT_EQ(spy.count(), 0);
+    widget_->SetPointerCoordinates(true);
+    QTest::mouseMove(widget_.get(), QPoint(401, 250));
+    QTest::mouseMove(widget_.get(), QPoint(400, 250));
+    ASSERT_GE(spy.count(), 1);
+    // The centre of the chart is RA 0h, Dec 0°.
+    const QString text = spy.back().at(0).toString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("RA 00:00:00.0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dec "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0°00'00.0"))) << text.toStdString();
+}
+
+class MainWindowTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        window_ = std::make_unique<MainWindow>();
+        window_->resize(1000, 700);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    void TearDown() override {
+        window_.reset();
+        DesktopTest::TearDown();
+    }
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowTest, AMalformedProjectGivesARequesterAndTheDefaults) {
+    chart::gStars.style = 4;
+    const auto file = config_.Write("broken.vantor", R"({"format": "vantor-project", "version": 1,
+        "chart": {"stars": {"style": 9}}})");
+    EXPECT_FALSE(window_->LoadProject(file, false));
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_EQ(requests_[0].title, "Error");
+    EXPECT_NE(requests_[0].message.find("broken.vantor"), std::string::npos);
+    EXPECT_NE(requests_[0].message.find("chart.stars.style"), std::string::npos);
+    EXPECT_EQ(chart::gStars.style, DefaultProject().stars.style);
+}
+
+TEST_F(MainWindowTest, AMissingProjectIsSilentOnlyWhenAsked) {
+    EXPECT_FALSE(window_->LoadProject(config_.Path() / "absent.vantor", true));
+    EXPECT_TRUE(requests_.empty());
+    EXPECT_FALSE(window_->LoadProject(config_.Path() / "absent.vantor", false));
+    EXPECT_EQ(requests_.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AProjectLoadedShowsInThePanelsAndTheChart) {
+    ProjectState s = DefaultProject();
+    s.clock.followClock = false;
+    ASSERT_TRUE(s.time.SetDateTime(4, 7, 1054, 6, 0, 0));
+    s.mode = chart::ChartMode::Equatorial;
+    std::string error;
+    const auto file = config_.Path() / "crab.vantor";
+    ASSERT_TRUE(SaveProjectFile(file, s, error)) << error;
+    ASSERT_TRUE(window_->LoadProject(file, false));
+    EXPECT_EQ(gMainTime.year(), 1054);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("crab.vantor – Vantor"));
+    EXPECT_TRUE(window_->Action(QStringLiteral("equatorialChart"))->isChecked());
+    EXPECT_TRUE(window_->Chart()->RedrawNow());
+    EXPECT_EQ(window_->Chart()->LastContext().frame, chart::ChartFrame::Equatorial);
+}
+
+TEST_F(MainWindowTest, WindowSwitchesAreKeptInTheEnvironmentVariables) {
+    window_->Action(QStringLiteral("mouseCoords"))->setChecked(true);
+    window_->Action(QStringLiteral("toolbar"))->setChecked(true);
+    EXPECT_EQ(shell::GetEnvironmentNumber(shell::kEnvMouseCoords), 1);
+    EXPECT_EQ(shell::GetEnvironmentNumber(shell::kEnvToolbar), 1);
+    EXPECT_TRUE(window_->ToolBar()->isVisible());
+    window_->Action(QStringLiteral("toolbar"))->setChecked(false);
+    EXPECT_EQ(shell::GetEnvironmentNumber(shell::kEnvToolbar), 0);
+    EXPECT_FALSE(window_->ToolBar()->isVisible());
+
+    WindowSwitches switches;
+    switches.screenbar = true;
+    switches.backdrop = true;
+    window_->ApplyWindowSwitches(switches);
+    EXPECT_TRUE(window_->ScreenBar()->isVisible());
+    EXPECT_FALSE(window_->Time()->isVisible());  // the chart fills the window
+    EXPECT_FALSE(window_->Action(QStringLiteral("mouseCoords"))->isChecked());
+}
+
+TEST_F(MainWindowTest, ClosingSavesTheDefaultProject) {
+    chart::gStars.wideFieldLimit = 7;
+    window_->close();
+    const ProjectReadResult saved = LoadProjectFile(DefaultProjectPath());
+    ASSERT_TRUE(saved) << saved.error;
+    EXPECT_EQ(saved.state->stars.wideFieldLimit, 7);
+}
+
+TEST_F(MainWindowTest, IdentifyingAnObjectOpensItsInformationWindow) {
+    window_->ShowObjectInformation({solar::ObjectKind::Planet, 4});
+    InfoWindow* info = window_->LastInfoWindow();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("Jupiter"));
+    EXPECT_TRUE(info->Text().contains(QStringLiteral("Right ascension:")));
+    EXPECT_TRUE(info->Text().contains(QStringLiteral("Altitude:")));
+    // Closing hands it to the event loop for disposal.
+    info->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window_->LastInfoWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheTimePanelStepsAndFollowsTheClock) {
+    TimePanel* panel = window_->Time();
+    panel->SetNow();
+    EXPECT_TRUE(gClock.followClock);
+    EXPECT_TRUE(panel->AutoUpdateTimer().isActive());
+    EXPECT_EQ(panel->AutoUpdateTimer().interval(), gClock.autoUpdateMinutes * 60000);
+    const double before = gMainTime.julianDay();
+    gClock.stepCount = 2;
+    gClock.stepUnit = static_cast<int>(StepUnit::Hours);
+    panel->StepForward();
+    EXPECT_NEAR(gMainTime.julianDay() - before, 2.0 / 24, 1e-9);
+    EXPECT_FALSE(gClock.followClock);
+    EXPECT_FALSE(panel->AutoUpdateTimer().isActive());
+}
+
+}  // namespace
+}  // namespace vantor::gui

@@ -1,0 +1,225 @@
+// The desktop program run as a user would start it, on Qt's offscreen
+// platform: start options, the start-up sequence, the failure paths and
+// their exit statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop_fixture.h"
+#include "gui/project.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace vantor::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+    }
+    return lines;
+}
+
+class DesktopProgram : public ::testing::Test {
+  protected:
+    void SetUp() override { fixture::WriteSmallProgramDirectory(progdir_.Path()); }
+
+    vantor::test::CommandResult Start(std::vector<std::string> args,
+                                      std::vector<std::string> environment = {}) const {
+        std::vector<std::string> argv{VANTOR_DESKTOP_PATH, "--progdir", progdir_.Path().string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        environment.insert(
+            environment.begin(),
+            {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config_.Path().string(),
+             "XDG_RUNTIME_DIR=" + config_.Path().string(), "LANGUAGE=en"});
+        return vantor::test::RunCommand(argv, environment);
+    }
+
+    // The default project the program left behind, or none.
+    std::optional<ProjectState> SavedDefaultProject() const {
+        const ProjectReadResult r = LoadProjectFile(config_.Path() / "vantor/default.vantor");
+        if (!r) return std::nullopt;
+        return r.state;
+    }
+
+    void WriteProject(const fs::path& file, int starStyle) const {
+        ProjectState s = DefaultProject();
+        s.stars.style = starStyle;
+        std::string error;
+        ASSERT_TRUE(SaveProjectFile(file, s, error)) << error;
+    }
+
+    vantor::test::TempDir progdir_;
+    vantor::test::TempDir config_;
+};
+
+TEST_F(DesktopProgram, ReachesTheEventLoopWithSmallFixtures) {
+    const auto r = Start({"--quit-after", "50", "--trace-startup"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    const std::vector<std::string> steps{"window system",      "planetary series", "lunar series",
+                                         "low-memory handler", "fixed matrices",   "window size",
+                                         "start cue",          "program fonts",    "locale",
+                                         "message catalogue",  "chart fonts",      "main window",
+                                         "time zone",          "show window",      "start project",
+                                         "position caches",    "event loop"};
+    EXPECT_EQ(Lines(r.err, "startup: "), steps);
+    // Everything is released, in the fixed order, the toolkit last.
+    const std::vector<std::string> released = Lines(r.err, "exit: ");
+    ASSERT_FALSE(released.empty());
+    EXPECT_EQ(released.front(), "splash");
+    EXPECT_EQ(released.back(), "toolkit");
+    EXPECT_EQ(Lines(r.err, "Error: ").size(), 0u) << r.err;
+    EXPECT_TRUE(SavedDefaultProject().has_value());
+}
+
+TEST_F(DesktopProgram, ReachesTheEventLoopWithTheGeneratedData) {
+    const fs::path real = VANTOR_BUILD_PROGDIR;
+    if (!fs::exists(real / "Data/DE404/earth.de404")) GTEST_SKIP() << "no generated Data/ tree";
+    std::vector<std::string> argv{VANTOR_DESKTOP_PATH, "--progdir", real.string(),
+                                  "--quit-after",      "200",       "NOSTARTUP",
+                                  "NOSOUNDS"};
+    const auto r = vantor::test::RunCommand(
+        argv, {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + config_.Path().string(),
+               "XDG_RUNTIME_DIR=" + config_.Path().string()});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err.find("Error:"), std::string::npos) << r.err;
+}
+
+struct RefusedCommandLine {
+    const char* name;
+    std::vector<std::string> args;
+    std::string fault;
+};
+
+class DesktopCommandLine : public DesktopProgram,
+                           public ::testing::WithParamInterface<RefusedCommandLine> {};
+
+TEST_P(DesktopCommandLine, IsReportedAndEndsWithStatus10WithoutStarting) {
+    std::vector<std::string> args = GetParam().args;
+    args.push_back("--trace-startup");
+    const auto r = Start(args);
+    EXPECT_EQ(r.exitStatus, 10);
+    EXPECT_NE(r.err.find("vantor: " + GetParam().fault), std::string::npos) << r.err;
+    EXPECT_TRUE(Lines(r.err, "startup: ").empty()) << r.err;
+    EXPECT_FALSE(SavedDefaultProject().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DesktopCommandLine,
+    ::testing::Values(
+        RefusedCommandLine{"misspelt", {"--nostartpu"}, "unknown keyword: --nostartpu"},
+        RefusedCommandLine{"two_files", {"a.vantor", "b.vantor"}, "wrong number of arguments"},
+        RefusedCommandLine{"switch_value", {"NOSOUNDS=yes"}, "switch takes no value"},
+        RefusedCommandLine{"bad_delay", {"--quit-after", "x"}, "option --quit-after"}),
+    [](const ::testing::TestParamInfo<RefusedCommandLine>& info) { return info.param.name; });
+
+TEST_F(DesktopProgram, HelpAndVersion) {
+    auto r = Start({"--help"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(r.out.find("NOSTARTUP"), std::string::npos);
+    r = Start({"--version"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out, "vantor 0.1.0\n");
+}
+
+TEST_F(DesktopProgram, AMissingSeriesFileEndsTheStartWithStatus20) {
+    fs::remove(progdir_.Path() / "Data/DE404/mars.de404");
+    const auto r = Start({"--quit-after", "50", "--trace-startup"});
+    EXPECT_EQ(r.exitStatus, 20);
+    EXPECT_NE(r.err.find("Error: Can't open Data/DE404/mars.de404\n"), std::string::npos) << r.err;
+    const std::vector<std::string> steps = Lines(r.err, "startup: ");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "planetary series");
+    // What was acquired is released.
+    const std::vector<std::string> released = Lines(r.err, "exit: ");
+    EXPECT_NE(std::find(released.begin(), released.end(), "data files"), released.end());
+    EXPECT_EQ(released.back(), "toolkit");
+}
+
+TEST_F(DesktopProgram, AMissingMessageCatalogueEndsTheStartWithStatus20) {
+    fs::remove_all(progdir_.Path() / "Catalogs");
+    const auto r = Start({"--quit-after", "50"});
+    EXPECT_EQ(r.exitStatus, 20);
+    EXPECT_NE(r.err.find("Error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Vantor3.catalog"), std::string::npos) << r.err;
+}
+
+TEST_F(DesktopProgram, WithoutADisplayTheStartEndsWithStatus20) {
+    std::vector<std::string> argv{VANTOR_DESKTOP_PATH, "--progdir", progdir_.Path().string()};
+    const auto r =
+        vantor::test::RunCommand(argv, {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=",
+                                        "XDG_CONFIG_HOME=" + config_.Path().string()});
+    EXPECT_EQ(r.exitStatus, 20);
+    EXPECT_NE(r.err.find("Error: Can't open a display"), std::string::npos) << r.err;
+}
+
+TEST_F(DesktopProgram, TheSavedStateIsLoadedAtStart) {
+    fs::create_directories(config_.Path() / "vantor");
+    WriteProject(config_.Path() / "vantor/default.vantor", 2);
+    const auto r = Start({"--quit-after", "50"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    ASSERT_TRUE(SavedDefaultProject());
+    EXPECT_EQ(SavedDefaultProject()->stars.style, 2);
+}
+
+TEST_F(DesktopProgram, NostartupStartsFromTheBuiltInDefaults) {
+    fs::create_directories(config_.Path() / "vantor");
+    WriteProject(config_.Path() / "vantor/default.vantor", 2);
+    for (const char* option : {"NOSTARTUP", "--nostartup", "ns"}) {
+        WriteProject(config_.Path() / "vantor/default.vantor", 2);
+        const auto r = Start({"--quit-after", "50", option});
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        ASSERT_TRUE(SavedDefaultProject());
+        EXPECT_EQ(SavedDefaultProject()->stars.style, DefaultProject().stars.style) << option;
+    }
+}
+
+TEST_F(DesktopProgram, AProjectOnTheCommandLineIsLoadedInsteadOfTheSavedState) {
+    fs::create_directories(config_.Path() / "vantor");
+    WriteProject(config_.Path() / "vantor/default.vantor", 2);
+    const fs::path project = progdir_.Path() / "orion.vantor";
+    WriteProject(project, 3);
+    const auto r = Start({"--quit-after", "50", project.string()});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(SavedDefaultProject()->stars.style, 3);
+}
+
+TEST_F(DesktopProgram, AProjectThatDoesNotExistIsPassedOverSilently) {
+    fs::create_directories(config_.Path() / "vantor");
+    WriteProject(config_.Path() / "vantor/default.vantor", 2);
+    const auto r =
+        Start({"--quit-after", "50", "FILE=" + (progdir_.Path() / "absent.vantor").string()});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
+    EXPECT_EQ(SavedDefaultProject()->stars.style, DefaultProject().stars.style);
+}
+
+TEST_F(DesktopProgram, AMalformedProjectGivesARequesterAndTheDefaults) {
+    const fs::path project = progdir_.Path() / "broken.vantor";
+    std::ofstream(project) << "{\"format\": \"vantor-project\", \"version\": 1, \"chart\": [";
+    const auto r = Start({"--quit-after", "50", project.string()});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("Error: Can't load project " + project.string()), std::string::npos)
+        << r.err;
+    EXPECT_EQ(SavedDefaultProject()->stars.style, DefaultProject().stars.style);
+}
+
+TEST_F(DesktopProgram, TheWindowSizeComesFromTheStoredScreenMode) {
+    fs::create_directories(config_.Path() / "vantor/env/VT3");
+    std::ofstream(config_.Path() / "vantor/env/VT3/Screenmode") << "900x640\n";
+    const auto r = Start({"--quit-after", "50"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    std::ifstream ini(config_.Path() / "vantor/window.ini");
+    std::stringstream content;
+    content << ini.rdbuf();
+    EXPECT_NE(content.str().find("screenmode=900x640"), std::string::npos) << content.str();
+}
+
+}  // namespace
+}  // namespace vantor::gui
