@@ -13,10 +13,11 @@
 #include "chart/navigation.h"
 #include "chart/positions.h"
 #include "chart/projection.h"
+#include "chart/redraw.h"
 #include "chart/settings.h"
 #include "gui/desktop_state.h"
 #include "gui/qt_raster.h"
-#include "solar/instant_context.h"
+#include "shell/error_reporters.h"
 
 namespace vantor::gui {
 namespace {
@@ -28,9 +29,15 @@ constexpr int kPollIntervalMilliseconds = 15;
 // A drag shorter than this (logical pixels) is a click, not a zoom circle.
 constexpr double kLargestClickRadius = 9.0;
 
-// The chart the window shows is the one the chart module draws into; this
-// object lets it ask the window whether to stop.
-ChartWidget* gDrawingWidget = nullptr;
+// The chart asks the window, while it draws, whether to stop.
+class WidgetMonitor final : public chart::RedrawMonitor {
+  public:
+    explicit WidgetMonitor(ChartWidget& widget) : widget_(widget) {}
+    bool StopRequested() override { return widget_.PollForStop(); }
+
+  private:
+    ChartWidget& widget_;
+};
 
 std::optional<chart::ChartPosition> PositionOf(const solar::ObjectRef& object) {
     const chart::PositionCaches& caches = chart::gPositions;
@@ -140,14 +147,16 @@ void ChartWidget::Redraw() {
         restartRequested_ = false;
         pollClock_.invalidate();  // the first poll of a redraw always looks at the input
         const double ratio = devicePixelRatioF();
+        // The chart draws in device pixels: the image gets its pixel ratio
+        // only when it is shown, or the painter would scale the drawing again.
         QImage target(QSize(static_cast<int>(std::lround(width() * ratio)),
                             static_cast<int>(std::lround(height() * ratio))),
                       QImage::Format_RGB32);
-        target.setDevicePixelRatio(ratio);
         chart::ChartContext context;
         QElapsedTimer clock;
         clock.start();
-        complete = DrawChart(target, context);
+        complete = DrawChart(target, ratio, context);
+        target.setDevicePixelRatio(ratio);
         milliseconds = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         context.raster = nullptr;
         context.instant = nullptr;
@@ -170,24 +179,31 @@ void ChartWidget::Redraw() {
     emit RedrawFinished();
 }
 
-bool ChartWidget::DrawChart(QImage& target, chart::ChartContext& context) {
+bool ChartWidget::DrawChart(QImage& target, double pixelRatio, chart::ChartContext& context) {
     QtRaster raster(target);
     const QScreen* screen = this->screen();
     const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
-    context = chart::BuildChartContext(&raster, chart::Rect{0, 0, target.width(), target.height()},
-                                       target.devicePixelRatio(), screenSize.width(),
-                                       screenSize.height());
-    const chart::ColourTable colours =
-        chart::BuildColourTable(chart::gColours.palette, chart::gColours.nightMode);
-    raster.SetColours(colours);
-    raster.Clear(chart::kBackgroundPen);
-    chart::gPositions.ResetBodies();
-    astro::InstantContext instant;
-    if (!solar::BuildInstantContext(instant, gMainTime, gMainObserver)) return true;
-    gDrawingWidget = this;
-    const bool stopped = PollForStop();
-    gDrawingWidget = nullptr;
-    return !stopped;
+    chart::ChartTarget chartTarget;
+    chartTarget.raster = &raster;
+    chartTarget.chart = chart::Rect{0, 0, target.width(), target.height()};
+    chartTarget.pixelRatio = pixelRatio;
+    chartTarget.screenWidth = screenSize.width();
+    chartTarget.screenHeight = screenSize.height();
+    // The geometry of this chart, for the pointer until the next redraw.
+    context = chart::BuildChartContext(nullptr, chartTarget.chart, chartTarget.pixelRatio,
+                                       chartTarget.screenWidth, chartTarget.screenHeight);
+    WidgetMonitor monitor(*this);
+    const chart::RedrawResult result =
+        chart::RedrawChart(chartTarget, gMainTime, gMainObserver, monitor);
+    if (!result.warning.empty() && result.warning != lastWarning_) {
+        shell::ReportError(result.warning);
+    }
+    lastWarning_ = result.warning;
+    if (result.outcome == chart::RedrawOutcome::Failed) {
+        emit RedrawFailed(QString::fromStdString(result.message));
+        return true;  // nothing more to draw for this state
+    }
+    return result.outcome == chart::RedrawOutcome::Completed;
 }
 
 void ChartWidget::paintEvent(QPaintEvent*) {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <optional>
+#include <string>
 
 #include "chart/context.h"
 #include "solar/body_state.h"
@@ -58,6 +59,11 @@ class ChartWidget final : public QWidget {
     int CompletedRedraws() const { return completed_; }
     int AbandonedRedraws() const { return abandoned_; }
 
+    // Draws the chart into an image of device pixels (one with no pixel
+    // ratio of its own) for marks and fonts scaled by pixelRatio; the
+    // context keeps the chart's geometry. False when the drawing stopped.
+    bool DrawChart(QImage& target, double pixelRatio, chart::ChartContext& context);
+
     // Called by the chart while it draws: lets the window handle input and
     // tells whether the redraw should stop.
     bool PollForStop();
@@ -74,9 +80,11 @@ class ChartWidget final : public QWidget {
     void ObjectIdentified(solar::ObjectRef object);
     // The sky under the pointer in the frame's units, e.g. "RA 5h35m Dec −5°23′".
     void PointerMoved(const QString& coordinates);
-    // Esc while no redraw runs, and close requests wait for redraws: the
-    // window asks again when the redraw has ended.
+    // A redraw, stopped or not, has ended (a close waits for it).
     void RedrawFinished();
+    // The chart cannot be drawn for this state (e.g. an observer's body
+    // that cannot be placed at the instant).
+    void RedrawFailed(const QString& reason);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -90,7 +98,6 @@ class ChartWidget final : public QWidget {
 
   private:
     void Redraw();
-    bool DrawChart(QImage& target, chart::ChartContext& context);
     void ZoomAbout(QPointF logical, int code);
     QString CoordinatesText(const QPointF& logical) const;
 
@@ -105,6 +112,7 @@ class ChartWidget final : public QWidget {
     int completed_ = 0;
     int abandoned_ = 0;
 
+    std::string lastWarning_;
     bool pointerCoordinates_ = false;
     std::optional<QPointF> dragStart_;
     QPointF dragCurrent_;

@@ -6,8 +6,9 @@
 
 #include "astro/angles.h"
 #include "astro/settings.h"
-#include "chart/positions.h"
-#include "chart/projection.h"
+#include "catalog/catalogue.h"
+#include "catalog/star_position.h"
+#include "chart/solar_system.h"
 #include "gui/desktop_state.h"
 #include "shell/message_catalogue.h"
 #include "solar/instant_context.h"
@@ -16,9 +17,6 @@
 namespace vantor::gui {
 namespace {
 
-constexpr std::array<const char*, 9> kPlanetNames{"Mercury", "Venus",  "Earth",   "Mars", "Jupiter",
-                                                  "Saturn",  "Uranus", "Neptune", "Pluto"};
-
 struct Place {
     double rightAscension = 0.0;
     double declination = 0.0;
@@ -26,8 +24,8 @@ struct Place {
     double azimuth = 0.0;
 };
 
-// The apparent place of a solar-system body for the main instant and place.
-std::optional<Place> SolarSystemPlace(const solar::ObjectRef& object) {
+// The apparent place of an object for the main instant and place.
+std::optional<Place> ApparentPlace(const solar::ObjectRef& object) {
     astro::InstantContext context;
     solar::BodyState body;
     if (!solar::BuildInstantContext(context, gMainTime, gMainObserver, &body)) return std::nullopt;
@@ -59,15 +57,19 @@ std::string Line(shell::MessageNumber label, const std::string& value) {
 std::string ObjectName(const solar::ObjectRef& object) {
     switch (object.kind) {
         case solar::ObjectKind::Sun:
-            return "Sun";
         case solar::ObjectKind::Moon:
-            return "Moon";
         case solar::ObjectKind::Planet:
-            if (object.index >= 0 && object.index < static_cast<int>(kPlanetNames.size()))
-                return kPlanetNames[static_cast<size_t>(object.index)];
+            if (const std::string_view name = chart::BodyName(object); !name.empty())
+                return std::string(name);
             break;
-        case solar::ObjectKind::Star:
-            return "Star " + std::to_string(object.index + 1);
+        case solar::ObjectKind::Star: {
+            const auto number = static_cast<catalog::StarNumber>(object.index);
+            if (const auto named = catalog::FindNamedStar(number)) {
+                return catalog::CatalogueTextToUtf8(
+                    catalog::Catalogue().named.namedStars[*named].displayName);
+            }
+            return "Star " + std::to_string(object.index);
+        }
         case solar::ObjectKind::DeepSky:
             return "Deep-sky object " + std::to_string(object.index + 1);
         case solar::ObjectKind::MinorBody:
@@ -82,7 +84,7 @@ std::string ObjectName(const solar::ObjectRef& object) {
 std::string ObjectInfoText(const solar::ObjectRef& object) {
     std::string text =
         ObjectName(object) + "\n\n" + shell::CatalogueText(shell::kMsgCoordinatesHeading) + "\n";
-    const std::optional<Place> place = SolarSystemPlace(object);
+    const std::optional<Place> place = ApparentPlace(object);
     if (!place) return text;
     text += shell::CatalogueText(shell::kMsgTopocentricEquatorial) + "\n";
     text += Line(shell::kMsgRightAscension, astro::FormatHours(place->rightAscension));

@@ -12,6 +12,9 @@
 
 namespace vantor::gui {
 
+// Objects are named as everywhere in the program: a star by its StarNumber
+// (not the position-cache index that hit-testing gives).
+
 // The object's name: a planet's, a named star's, or its kind and number.
 std::string ObjectName(const solar::ObjectRef& object);
 

@@ -73,7 +73,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         redrawText_->setText(complete ? tr("Redrawn in %1 ms").arg(ms, 0, 'f', 1)
                                       : tr("Redraw stopped"));
     });
-    connect(chart_, &ChartWidget::ObjectIdentified, this, &MainWindow::ShowObjectInformation);
+    connect(chart_, &ChartWidget::ObjectIdentified, this, [this](solar::ObjectRef object) {
+        // Hit-testing names a star by its place in the position cache,
+        // StarNumber - 1; its information window wants the StarNumber.
+        if (object.kind == solar::ObjectKind::Star) ++object.index;
+        ShowObjectInformation(object);
+    });
+    connect(chart_, &ChartWidget::RedrawFailed, this,
+            [this](const QString& reason) { statusBar()->showMessage(reason, 10000); });
     connect(chart_, &ChartWidget::ViewChanged, this, [this] {
         if (preferences_) preferences_->Refresh();
     });

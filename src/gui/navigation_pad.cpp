@@ -8,6 +8,8 @@
 namespace vantor::gui {
 
 NavigationPad::NavigationPad(QWidget* parent) : QWidget(parent) {
+    // The panels keep their natural height; the chart gets the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     struct Button {
         const char* glyph;
         const char* tip;

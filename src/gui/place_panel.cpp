@@ -23,6 +23,8 @@ QDoubleSpinBox* MakeAngle(double low, double high, const QString& tip, QWidget* 
 }  // namespace
 
 PlacePanel::PlacePanel(QWidget* parent) : QWidget(parent) {
+    // The panels keep their natural height; the chart gets the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     name_ = new QLineEdit(this);
     name_->setPlaceholderText(tr("Name of the place"));
     latitude_ = MakeAngle(-90.0, 90.0, tr("Geodetic latitude, north positive"), this);

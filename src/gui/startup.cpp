@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "astro/precession.h"
+#include "catalog/catalogue.h"
 #include "chart/positions.h"
 #include "gui/application.h"
 #include "gui/chart_widget.h"
@@ -44,6 +45,8 @@ namespace {
 
 constexpr const char* kVersion = "0.1.0";
 constexpr int kFailed = shell::kExitStartupFailure;
+// The star positions kept when the whole catalogue's cannot be.
+constexpr std::size_t kReducedStarPositions = 19403;
 
 // The chart fonts, in the order they are opened: the proportional face for
 // names and the status line, and the serif face whose Greek letters the
@@ -93,9 +96,18 @@ bool DisplayAvailable() {
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+// Qt's own diagnostics (an unset XDG_RUNTIME_DIR, what the offscreen
+// platform cannot do) are not the program's messages; only serious ones
+// get through.
+void QuietToolkitMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "vantor: %s\n", message.toLocal8Bit().constData());
+}
+
 // Step 2: the window system, the requester and the sound player.
 int OpenToolkit(Session& s) {
     s.Step("window system");
+    if (std::getenv("VANTOR_QT_MESSAGES") == nullptr) qInstallMessageHandler(QuietToolkitMessages);
     if (!DisplayAvailable()) {
         shell::ReportError(
             "Can't open a display: neither DISPLAY nor WAYLAND_DISPLAY is set (for a run without "
@@ -131,6 +143,16 @@ int OpenToolkit(Session& s) {
 int Report(const shell::DataFileError& error) {
     shell::ReportError(error.Message());
     return kFailed;
+}
+
+// The low-memory handler's share of the star catalogue: its cached blocks,
+// read again on demand.
+std::size_t EmptyStarBlocks() {
+    std::optional<catalog::StarFile>& stars = catalog::Catalogue().stars;
+    if (!stars) return 0;
+    const std::size_t loaded = stars->LoadedBlocks();
+    stars->ReleaseBlocks();
+    return loaded;
 }
 
 // Step 3: the fixed data that needs no window.
@@ -219,6 +241,15 @@ int CheckChartFonts(Session& s) {
     return 0;
 }
 
+// Step 21: the catalogues, in their fixed order.
+int LoadCatalogues(Session& s) {
+    s.Step("catalogues");
+    s.exits->Register(shell::ExitResource::DataFiles, [] { catalog::ReleaseCatalogueFiles(); });
+    if (auto error = catalog::LoadCatalogueFiles()) return Report(*error);
+    shell::AddCacheEmptier(EmptyStarBlocks);
+    return 0;
+}
+
 // Step 22: the main window, with the switches of the environment variables.
 void BuildMainWindow(Session& s) {
     s.Step("main window");
@@ -257,6 +288,27 @@ void LoadStartProject(Session& s) {
     s.window->StateChanged();
 }
 
+// Step 27: one chart position per catalogue star; a smaller cache when the
+// memory is not there, so that at least the brightest stars can be picked.
+int AllocateStarPositionCache(Session& s) {
+    s.Step("star position cache");
+    s.exits->Register(shell::ExitResource::Caches, [] { chart::gPositions = {}; });
+    try {
+        chart::gPositions.ResetStars(catalog::StarCount());
+        return 0;
+    } catch (const std::bad_alloc&) {
+    }
+    try {
+        chart::gPositions.ResetStars(std::min(catalog::StarCount(), kReducedStarPositions));
+    } catch (const std::bad_alloc&) {
+        shell::ReportMemoryError();
+        return kFailed;
+    }
+    shell::PlaySound(shell::kCueWarning);
+    shell::ReportError(shell::CatalogueText(shell::kMsgStarCacheReduced));
+    return 0;
+}
+
 int RunStartup(Session& s) {
     if (int status = OpenToolkit(s)) return status;
     if (int status = LoadFixedData(s)) return status;
@@ -271,6 +323,7 @@ int RunStartup(Session& s) {
     s.Step("locale");  // the window system has opened the user's locale
     if (int status = OpenCatalogue(s)) return status;
     if (int status = CheckChartFonts(s)) return status;
+    if (int status = LoadCatalogues(s)) return status;
 
     BuildMainWindow(s);
     SetClockFromLocale(s);
@@ -283,8 +336,7 @@ int RunStartup(Session& s) {
     s.window->Chart()->setFocus();
 
     LoadStartProject(s);
-    s.Step("position caches");
-    s.exits->Register(shell::ExitResource::Caches, [] { chart::gPositions = {}; });
+    if (int status = AllocateStarPositionCache(s)) return status;
 
     s.Step("event loop");
     shell::PlaySound(shell::kCueStartupFinished);

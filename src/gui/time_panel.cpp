@@ -21,6 +21,8 @@ QSpinBox* MakeSpin(int low, int high, QWidget* parent, const QString& tip) {
 }  // namespace
 
 TimePanel::TimePanel(QWidget* parent) : QWidget(parent) {
+    // The panels keep their natural height; the chart gets the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // Years use historical numbering: there is no year 0 (-1 is 1 BC).
     year_ = MakeSpin(-99999, 99999, this, tr("Year (-1 is 1 BC; there is no year 0)"));
     month_ = MakeSpin(1, 12, this, tr("Month"));

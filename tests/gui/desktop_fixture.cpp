@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <fstream>
 
+#include "catalog/catalogue.h"
+#include "catalog/catalogue_fixtures.h"
 #include "gui/project.h"
 #include "shell/message_catalogue.h"
 #include "shell/progdir.h"
@@ -42,6 +44,11 @@ void WriteSmallProgramDirectory(const std::filesystem::path& dir) {
     fs::create_directories(dir / "Catalogs/english");
     fs::copy_file(fs::path(VANTOR_SOURCE_DIR) / "Catalogs/english/Vantor3.catalog",
                   dir / "Catalogs/english/Vantor3.catalog", fs::copy_options::overwrite_existing);
+    // The catalogue files: a few thousand stars, named stars, a figure,
+    // boundaries and the Milky Way outline.
+    const vantor::test::FixtureTree catalogue(2000);
+    fs::copy(catalogue.dir.Path(), dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::create_directories(dir / "Data/DE404");
     // Polynomial of degree 1 and one first-degree term: 2 + 4 coefficients.
     solar::fixtures::PlanetFile planet;
@@ -74,6 +81,7 @@ void DesktopTest::SetUp() {
     shell::SetProgramDirectory(progdir_.Path());
     solar::gSeries = {};
     ASSERT_EQ(solar::LoadSeriesFiles(), std::nullopt);
+    ASSERT_EQ(catalog::LoadCatalogueFiles(), std::nullopt);
     ASSERT_TRUE(shell::OpenMessageCatalogue());
     shell::SetRequester(std::make_unique<RecordingRequester>(&requests_));
     ApplyProject(DefaultProject());
@@ -83,6 +91,7 @@ void DesktopTest::TearDown() {
     shell::SetRequester(nullptr);
     shell::CloseMessageCatalogue();
     solar::gSeries = {};
+    catalog::ReleaseCatalogueFiles();
     shell::SetProgramDirectory(previousProgdir_);
     ApplyProject(DefaultProject());
 }

@@ -16,8 +16,9 @@
 
 namespace vantor::gui::fixture {
 
-// Writes a program directory: Catalogs/english from the source tree and
-// Data/DE404 with small but well-formed series files.
+// Writes a program directory: Catalogs/english from the source tree, the
+// small catalogue files of the catalogue tests and Data/DE404 with small but
+// well-formed series files.
 void WriteSmallProgramDirectory(const std::filesystem::path& dir);
 
 struct RecordedRequest {

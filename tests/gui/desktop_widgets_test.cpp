@@ -207,6 +207,25 @@ TEST_F(ChartArea, EscStopsARedrawAndAChangeRestartsIt) {
     EXPECT_NEAR(widget_->LastContext().field, field / 2, 1e-12);
 }
 
+TEST_F(ChartArea, AtPixelRatioTwoTheChartIsDrawnInDevicePixels) {
+    // The whole sky to magnitude 5 from the small catalogue: at ratio 2 the
+    // chart has twice the pixels, and each star lies where its cached
+    // position says (not scaled once more by the painter).
+    chart::gChartView.equatorialField = astro::kPi;
+    QImage image(QSize(1600, 1000), QImage::Format_RGB32);
+    chart::ChartContext context;
+    ASSERT_TRUE(widget_->DrawChart(image, 2.0, context));
+    EXPECT_EQ(context.height, 1000);
+    EXPECT_EQ(context.pixelRatio, 2.0);
+    int checked = 0;
+    for (const chart::ChartPosition& p : chart::gPositions.stars) {
+        if (!p.Drawn()) continue;
+        EXPECT_NE(image.pixel(p.x, p.y) & 0xffffff, 0u) << p.x << "," << p.y;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
 TEST_F(ChartArea, PointerCoordinatesWhenSwitchedOn) {
     QSignalSpy spy(widget_.get(), &ChartWidget::PointerMoved);
     QTest::mouseMove(widget_.get(), QPoint(400, 250));

@@ -62,12 +62,13 @@ class DesktopProgram : public ::testing::Test {
 TEST_F(DesktopProgram, ReachesTheEventLoopWithSmallFixtures) {
     const auto r = Start({"--quit-after", "50", "--trace-startup"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    const std::vector<std::string> steps{"window system",      "planetary series", "lunar series",
-                                         "low-memory handler", "fixed matrices",   "window size",
-                                         "start cue",          "program fonts",    "locale",
-                                         "message catalogue",  "chart fonts",      "main window",
-                                         "time zone",          "show window",      "start project",
-                                         "position caches",    "event loop"};
+    const std::vector<std::string> steps{
+        "window system",      "planetary series",    "lunar series",
+        "low-memory handler", "fixed matrices",      "window size",
+        "start cue",          "program fonts",       "locale",
+        "message catalogue",  "chart fonts",         "catalogues",
+        "main window",        "time zone",           "show window",
+        "start project",      "star position cache", "event loop"};
     EXPECT_EQ(Lines(r.err, "startup: "), steps);
     // Everything is released, in the fixed order, the toolkit last.
     const std::vector<std::string> released = Lines(r.err, "exit: ");
@@ -140,6 +141,23 @@ TEST_F(DesktopProgram, AMissingSeriesFileEndsTheStartWithStatus20) {
     const std::vector<std::string> released = Lines(r.err, "exit: ");
     EXPECT_NE(std::find(released.begin(), released.end(), "data files"), released.end());
     EXPECT_EQ(released.back(), "toolkit");
+}
+
+TEST_F(DesktopProgram, AMissingMilkyWayEndsTheStartWithStatus20) {
+    fs::remove(progdir_.Path() / "Data/mw.data");
+    const auto r = Start({"--quit-after", "50", "--trace-startup"});
+    EXPECT_EQ(r.exitStatus, 20);
+    EXPECT_NE(r.err.find("Error: Can't open Data/mw.data\n"), std::string::npos) << r.err;
+    const std::vector<std::string> steps = Lines(r.err, "startup: ");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "catalogues");
+    // No window was built; everything acquired so far is released.
+    const std::vector<std::string> released = Lines(r.err, "exit: ");
+    EXPECT_EQ(std::find(released.begin(), released.end(), "windows"), released.end());
+    for (const char* r : {"data files", "message catalogue", "low-memory handler", "toolkit"}) {
+        EXPECT_NE(std::find(released.begin(), released.end(), r), released.end()) << r;
+    }
+    EXPECT_FALSE(SavedDefaultProject().has_value());
 }
 
 TEST_F(DesktopProgram, AMissingMessageCatalogueEndsTheStartWithStatus20) {
