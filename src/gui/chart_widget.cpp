@@ -84,8 +84,11 @@ ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
 
 void ChartWidget::RequestRedraw() {
     if (redrawing_) {
-        // The chart being drawn is already stale: give it up and start again.
-        restartRequested_ = true;
+        // The chart being drawn is already stale. A quick one is finished
+        // and followed by one more, so that a held key still shows every
+        // other step; a slow one is given up and started again.
+        pendingRedraw_ = true;
+        if (lastMilliseconds_ > restartThreshold_) restartRequested_ = true;
         return;
     }
     redrawTimer_.start();
@@ -93,7 +96,7 @@ void ChartWidget::RequestRedraw() {
 
 bool ChartWidget::RedrawNow() {
     if (redrawing_) {
-        restartRequested_ = true;
+        pendingRedraw_ = true;
         return false;
     }
     redrawTimer_.stop();
@@ -145,6 +148,7 @@ void ChartWidget::Redraw() {
     do {
         stopRequested_ = false;
         restartRequested_ = false;
+        pendingRedraw_ = false;   // this pass draws the latest state
         pollClock_.invalidate();  // the first poll of a redraw always looks at the input
         const double ratio = devicePixelRatioF();
         // The chart draws in device pixels: the image gets its pixel ratio
@@ -174,6 +178,10 @@ void ChartWidget::Redraw() {
         }
     } while (!complete && restartRequested_ && !stopRequested_);
     redrawing_ = false;
+    // A change that came while drawing gets its own redraw, from the event
+    // loop so that input is handled in between; a stop cancels it.
+    if (pendingRedraw_ && !stopRequested_) redrawTimer_.start();
+    pendingRedraw_ = false;
     update();
     emit Redrawn(milliseconds, complete);
     emit RedrawFinished();

@@ -3,8 +3,9 @@
 // at any pixel ratio) and shows the last finished image. A change of the
 // instant, place, view or settings asks for a redraw; redraws run from the
 // event loop, poll the window between layers and every few thousand
-// records, and are abandoned when the user presses Esc or when a newer
-// change makes them stale, so a long redraw never freezes the window.
+// records, and are abandoned when the user presses Esc; a change during a
+// redraw is drawn next (a slow redraw is abandoned for it at once), so a
+// long redraw never freezes the window and a held key keeps moving.
 //
 // Pointer handling: a left click identifies the nearest drawn object, a
 // drag from the click point zooms into the dragged circle, Shift and Alt
@@ -37,6 +38,9 @@ class ChartWidget final : public QWidget {
     void RequestRedraw();
     // Redraws now; true when the redraw ran to its end.
     bool RedrawNow();
+    // Redraws that took longer than this are given up for a newer change;
+    // quicker ones are finished first.
+    void SetRestartThreshold(double milliseconds) { restartThreshold_ = milliseconds; }
     // Stops a running redraw, as Esc does.
     void StopRedraw();
     bool Redrawing() const { return redrawing_; }
@@ -108,6 +112,8 @@ class ChartWidget final : public QWidget {
     bool redrawing_ = false;
     bool stopRequested_ = false;
     bool restartRequested_ = false;
+    bool pendingRedraw_ = false;
+    double restartThreshold_ = 150.0;
     double lastMilliseconds_ = 0.0;
     int completed_ = 0;
     int abandoned_ = 0;

@@ -181,7 +181,7 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, chart_, &ChartWidget::RequestRedraw);
     QAction* stop = AddAction(chartMenu, "stopRedraw", tr("&Stop redraw"));
     stop->setShortcut(QKeySequence(Qt::Key_Escape));
-    stop->setShortcutContext(Qt::ApplicationShortcut);
+    stop->setShortcutContext(Qt::WindowShortcut);
     connect(stop, &QAction::triggered, chart_, &ChartWidget::StopRedraw);
     chartMenu->addSeparator();
     const struct {

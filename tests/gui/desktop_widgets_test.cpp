@@ -187,7 +187,7 @@ TEST_F(ChartArea, AClickIdentifiesTheNearestDrawnObject) {
     EXPECT_EQ(spy.count(), 0);
 }
 
-TEST_F(ChartArea, EscStopsARedrawAndAChangeRestartsIt) {
+TEST_F(ChartArea, EscStopsARedrawAndAChangeIsDrawnNext) {
     // The key waits in the queue; the redraw's first poll finds it.
     QCoreApplication::postEvent(widget_.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -197,14 +197,28 @@ TEST_F(ChartArea, EscStopsARedrawAndAChangeRestartsIt) {
     EXPECT_EQ(widget_->AbandonedRedraws(), abandoned + 1);
     EXPECT_EQ(widget_->CompletedRedraws(), completed);
 
-    // A pan during a redraw abandons it and draws the new view.
+    // A change during a quick redraw lets it finish and draws the new view
+    // next, from the event loop.
     const double field = chart::gChartView.equatorialField;
     QCoreApplication::postEvent(widget_.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier));
     EXPECT_TRUE(widget_->RedrawNow());
-    EXPECT_EQ(widget_->AbandonedRedraws(), abandoned + 2);
     EXPECT_EQ(widget_->CompletedRedraws(), completed + 1);
+    EXPECT_NEAR(widget_->LastContext().field, field, 1e-12);
+    EXPECT_TRUE(widget_->RedrawPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget_->CompletedRedraws(), completed + 2);
     EXPECT_NEAR(widget_->LastContext().field, field / 2, 1e-12);
+
+    // A slow one is given up for the change and started again at once.
+    widget_->SetRestartThreshold(-1.0);
+    QCoreApplication::postEvent(widget_.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier));
+    EXPECT_TRUE(widget_->RedrawNow());
+    EXPECT_EQ(widget_->AbandonedRedraws(), abandoned + 2);
+    EXPECT_EQ(widget_->CompletedRedraws(), completed + 3);
+    EXPECT_NEAR(widget_->LastContext().field, field / 4, 1e-12);
+    EXPECT_FALSE(widget_->RedrawPending());
 }
 
 TEST_F(ChartArea, AtPixelRatioTwoTheChartIsDrawnInDevicePixels) {
