@@ -40,6 +40,15 @@ std::optional<Place> ApparentPlace(const solar::ObjectRef& object) {
             if (object.index < 0 || object.index >= solar::kPlanetCount) return std::nullopt;
             ok = solar::ComputePlanet(body, static_cast<solar::PlanetIndex>(object.index), context);
             break;
+        case solar::ObjectKind::Star: {
+            const auto star =
+                catalog::ReadStarRecord(static_cast<catalog::StarNumber>(object.index));
+            if (!star) return std::nullopt;
+            body = solar::BodyState{};
+            body.context = &context;
+            catalog::StarToBodyState(body, *star);
+            break;
+        }
         default:
             return std::nullopt;
     }

@@ -346,6 +346,22 @@ TEST_F(MainWindowTest, IdentifyingAnObjectOpensItsInformationWindow) {
     EXPECT_EQ(window_->LastInfoWindow(), nullptr);
 }
 
+TEST_F(MainWindowTest, AClickedStarOpensTheWindowOfItsStarNumber) {
+    // Hit-testing gives the star's cache index, StarNumber - 1; star 1 of
+    // the small catalogue is the named star Sirius.
+    ASSERT_TRUE(window_->Chart()->RedrawNow());
+    chart::gPositions = {};
+    chart::gPositions.ResetStars(10);
+    chart::gPositions.stars[0] = {120, 80};
+    QTest::mouseClick(window_->Chart(), Qt::LeftButton, {}, QPoint(121, 80));
+    InfoWindow* info = window_->LastInfoWindow();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->Object().kind, solar::ObjectKind::Star);
+    EXPECT_EQ(info->Object().index, 1);
+    EXPECT_TRUE(info->windowTitle().contains(QStringLiteral("Sirius"))) << info->windowTitle().toStdString();
+    EXPECT_TRUE(info->Text().contains(QStringLiteral("Declination:"))) << info->Text().toStdString();
+}
+
 TEST_F(MainWindowTest, TheTimePanelStepsAndFollowsTheClock) {
     TimePanel* panel = window_->Time();
     panel->SetNow();
