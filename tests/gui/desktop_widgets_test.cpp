@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "gui/info_window.h"
 #include "gui/main_window.h"
 #include "gui/navigation_pad.h"
+#include "gui/preferences_dialog.h"
 #include "gui/project.h"
 #include "gui/qt_requester.h"
 #include "gui/time_panel.h"
@@ -358,8 +360,36 @@ TEST_F(MainWindowTest, AClickedStarOpensTheWindowOfItsStarNumber) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->Object().kind, solar::ObjectKind::Star);
     EXPECT_EQ(info->Object().index, 1);
-    EXPECT_TRUE(info->windowTitle().contains(QStringLiteral("Sirius"))) << info->windowTitle().toStdString();
-    EXPECT_TRUE(info->Text().contains(QStringLiteral("Declination:"))) << info->Text().toStdString();
+    EXPECT_TRUE(info->windowTitle().contains(QStringLiteral("Sirius")))
+        << info->windowTitle().toStdString();
+    EXPECT_TRUE(info->Text().contains(QStringLiteral("Declination:")))
+        << info->Text().toStdString();
+}
+
+TEST_F(MainWindowTest, PreferencesChangeTheSettingsAtOnce) {
+    window_->Action(QStringLiteral("preferences"))->trigger();
+    auto* preferences = window_->findChild<PreferencesDialog*>(QStringLiteral("preferences"));
+    ASSERT_NE(preferences, nullptr);
+    QSignalSpy changed(preferences, &PreferencesDialog::SettingsChanged);
+    const auto check = [&](const QString& text) {
+        for (QCheckBox* box : preferences->findChildren<QCheckBox*>()) {
+            if (box->text() == text) return box;
+        }
+        return static_cast<QCheckBox*>(nullptr);
+    };
+    ASSERT_NE(check("Night mode (red only)"), nullptr);
+    check("Night mode (red only)")->click();
+    EXPECT_TRUE(chart::gColours.nightMode);
+    EXPECT_TRUE(window_->Action(QStringLiteral("nightMode"))->isChecked());
+    check("Refraction")->click();
+    EXPECT_FALSE(astro::gCorrections.ApplyRefraction);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(window_->Chart()->RedrawPending());
+    // A change made elsewhere shows when the window looks again.
+    chart::gOrientation.mirrorLeftRight = true;
+    preferences->Refresh();
+    EXPECT_TRUE(check("Mirror left and right")->isChecked());
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(MainWindowTest, TheTimePanelStepsAndFollowsTheClock) {
