@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -209,6 +210,19 @@ QWidget* PreferencesDialog::StarsPage() {
     });
     form->addRow(tr("Style"), style);
     form->addRow(b.Check(tr("Occupancy: the brighter star keeps a shared pixel"), s.occupancy));
+    form->addRow(b.Check(tr("Tycho-2 catalogue"), s.tychoCatalogue));
+    form->addRow(b.Check(tr("Guide-star catalogue"), s.guideStarCatalogue));
+    form->addRow(b.Check(tr("UCAC catalogue"), s.ucacCatalogue));
+    form->addRow(b.Check(tr("On-line guide stars"), s.onlineGuideStars));
+    auto* service = new QLineEdit(this);
+    service->setPlaceholderText(QStringLiteral("http://host:port"));
+    refreshers_.push_back(
+        [service] { service->setText(QString::fromStdString(chart::gStars.guideStarService)); });
+    connect(service, &QLineEdit::editingFinished, this, [this, service] {
+        chart::gStars.guideStarService = service->text().trimmed().toStdString();
+        Changed();
+    });
+    form->addRow(tr("Guide-star service"), service);
     form->addRow(b.Check(tr("Proper names"), s.properNames));
     form->addRow(b.Check(tr("Bayer letters"), s.bayerLetters));
     form->addRow(b.Check(tr("Flamsteed numbers"), s.flamsteedNumbers));

@@ -85,6 +85,11 @@ Json ChartJson(const ProjectState& s) {
           {"style", s.stars.style},
           {"occupancy", s.stars.occupancy},
           {"starShapeSheet", s.stars.starShapeSheet},
+          {"guideStarCatalogue", s.stars.guideStarCatalogue},
+          {"ucacCatalogue", s.stars.ucacCatalogue},
+          {"tychoCatalogue", s.stars.tychoCatalogue},
+          {"onlineGuideStars", s.stars.onlineGuideStars},
+          {"guideStarService", s.stars.guideStarService},
           {"properNames", s.stars.properNames},
           {"bayerLetters", s.stars.bayerLetters},
           {"flamsteedNumbers", s.stars.flamsteedNumbers}}},
@@ -380,6 +385,11 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     if (stars.starShapeSheet.find('/') != std::string::npos || stars.starShapeSheet == ".." ||
         stars.starShapeSheet == ".")
         r.Fail(sp + ".starShapeSheet", "a file name below Data/Starshape");
+    r.Bool(st, "guideStarCatalogue", sp, stars.guideStarCatalogue);
+    r.Bool(st, "ucacCatalogue", sp, stars.ucacCatalogue);
+    r.Bool(st, "tychoCatalogue", sp, stars.tychoCatalogue);
+    r.Bool(st, "onlineGuideStars", sp, stars.onlineGuideStars);
+    r.Text(st, "guideStarService", sp, stars.guideStarService, 200);
     r.Bool(st, "properNames", sp, stars.properNames);
     r.Bool(st, "bayerLetters", sp, stars.bayerLetters);
     r.Bool(st, "flamsteedNumbers", sp, stars.flamsteedNumbers);

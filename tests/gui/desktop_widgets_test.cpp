@@ -168,7 +168,7 @@ TEST_F(ChartArea, AClickIdentifiesTheNearestDrawnObject) {
     chart::gPositions.ResetStars(100);
     chart::gPositions.sun = {100, 100};
     chart::gPositions.planets[3] = {301, 200};
-    chart::gPositions.stars[5] = {300, 200};
+    chart::gPositions.SetStar(5, {300, 200}, 1);
 
     // Exactly on a star: the star, although a planet lies one pixel away.
     QTest::mouseClick(widget_.get(), Qt::LeftButton, {}, QPoint(300, 200));
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, AClickedStarOpensTheWindowOfItsStarNumber) {
     ASSERT_TRUE(window_->Chart()->RedrawNow());
     chart::gPositions = {};
     chart::gPositions.ResetStars(10);
-    chart::gPositions.stars[0] = {120, 80};
+    chart::gPositions.SetStar(0, {120, 80}, 1);
     QTest::mouseClick(window_->Chart(), Qt::LeftButton, {}, QPoint(121, 80));
     InfoWindow* info = window_->LastInfoWindow();
     ASSERT_NE(info, nullptr);

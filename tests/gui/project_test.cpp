@@ -49,6 +49,8 @@ ProjectState Sample() {
     s.stars.occupancy = true;
     s.stars.starShapeSheet = "round.png";
     s.stars.bayerLetters = true;
+    s.stars.tychoCatalogue = true;
+    s.stars.guideStarService = "http://localhost:8080";
     s.grids.grid = chart::GridType::Galactic;
     s.grids.spacing = 15;
     s.grids.horizonLine = false;
@@ -97,6 +99,8 @@ void ExpectSameState(const ProjectState& a, const ProjectState& b) {
     EXPECT_EQ(a.stars.occupancy, b.stars.occupancy);
     EXPECT_EQ(a.stars.starShapeSheet, b.stars.starShapeSheet);
     EXPECT_EQ(a.stars.bayerLetters, b.stars.bayerLetters);
+    EXPECT_EQ(a.stars.tychoCatalogue, b.stars.tychoCatalogue);
+    EXPECT_EQ(a.stars.guideStarService, b.stars.guideStarService);
     EXPECT_EQ(a.grids.grid, b.grids.grid);
     EXPECT_EQ(a.grids.spacing, b.grids.spacing);
     EXPECT_EQ(a.grids.horizonLine, b.grids.horizonLine);
