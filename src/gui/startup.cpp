@@ -1,10 +1,15 @@
 #include "gui/startup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFontDatabase>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
+
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -288,6 +293,38 @@ void LoadStartProject(Session& s) {
     s.window->StateChanged();
 }
 
+// Termination requests (SIGTERM, SIGINT, SIGHUP) close the main window as
+// its Quit does, so that the state is saved; the handler only writes a byte
+// into a pipe that the event loop watches.
+int gSignalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gSignalPipe[1], &byte, 1);
+}
+
+void CloseOnTerminationSignals(Session& s) {
+    if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;  // Ctrl+C then just ends
+    auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, s.window.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, s.window.get(), [&s] {
+        char bytes[16];
+        while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        s.window->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    s.exits->Register(shell::ExitResource::Windows, [] {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+        ::close(gSignalPipe[0]);
+        ::close(gSignalPipe[1]);
+        gSignalPipe[0] = gSignalPipe[1] = -1;
+    });
+}
+
 // Step 27: one chart position per catalogue star; a smaller cache when the
 // memory is not there, so that at least the brightest stars can be picked.
 int AllocateStarPositionCache(Session& s) {
@@ -326,6 +363,7 @@ int RunStartup(Session& s) {
     if (int status = LoadCatalogues(s)) return status;
 
     BuildMainWindow(s);
+    CloseOnTerminationSignals(s);
     SetClockFromLocale(s);
     s.window->ApplyWindowSwitches(gWindowSwitches);
 

@@ -2,7 +2,14 @@
 // platform: start options, the start-up sequence, the failure paths and
 // their exit statuses.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -226,6 +233,39 @@ TEST_F(DesktopProgram, AMalformedProjectGivesARequesterAndTheDefaults) {
     EXPECT_NE(r.err.find("Error: Can't load project " + project.string()), std::string::npos)
         << r.err;
     EXPECT_EQ(SavedDefaultProject()->stars.style, DefaultProject().stars.style);
+}
+
+TEST_F(DesktopProgram, ATerminationSignalClosesTheWindowAndKeepsTheState) {
+    const fs::path err = config_.Path() / "stderr";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", config_.Path().c_str(), 1);
+        const std::string progdir = progdir_.Path().string();
+        ::execl(VANTOR_DESKTOP_PATH, VANTOR_DESKTOP_PATH, "--progdir", progdir.c_str(),
+                "--trace-startup", "--quit-after", "60000", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Wait until the program is in its event loop, then ask it to end.
+    bool running = false;
+    for (int i = 0; i < 200 && !running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        running = text.str().find("startup: event loop") != std::string::npos;
+    }
+    EXPECT_TRUE(running);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(SavedDefaultProject().has_value());
 }
 
 TEST_F(DesktopProgram, TheWindowSizeComesFromTheStoredScreenMode) {
