@@ -334,12 +334,7 @@ void ChartWidget::mousePressEvent(QMouseEvent* event) {
     }
     if (context_.frame == chart::ChartFrame::Space || image_.isNull()) return;
     const QPoint device = ToDevice(event->position());
-    chart::HitTestLayers layers;
-    layers.solarSystem = chart::gSolarSystem.layerOn;
-    layers.moonAndSatellites = chart::gSolarSystem.layerOn && chart::gSolarSystem.moonAndSatellites;
-    layers.stars = chart::gStars.starsOn;
-    const solar::ObjectRef found =
-        chart::FindNearestObject(chart::gPositions, layers, device.x(), device.y());
+    const solar::ObjectRef found = chart::FindNearestObject(device.x(), device.y());
     dragStart_ = event->position();
     dragCurrent_ = event->position();
     if (found.index >= 0) {
