@@ -62,7 +62,9 @@ std::string FormatDegrees(double angle) {
     const Sexagesimal s =
         SplitSexagesimal(std::fabs(angle) * kRadiansToDegrees + kHalfTenthSecondInUnits);
     char text[64];
-    std::snprintf(text, sizeof text, "%s%lu\u00B0%02lu'%02lu.%lu\"", angle < 0 ? "-" : "", s.whole,
+    // The sign goes with the rounded text: an angle that rounds to zero has none.
+    const bool negative = angle < 0 && (s.whole | s.minutes | s.seconds | s.tenths) != 0;
+    std::snprintf(text, sizeof text, "%s%lu\u00B0%02lu'%02lu.%lu\"", negative ? "-" : "", s.whole,
                   s.minutes, s.seconds, s.tenths);
     return text;
 }

@@ -378,14 +378,14 @@ bool CivilTime::SetZone(double zone) {
     return true;
 }
 
-void CivilTime::SetNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const int second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
-    SetDateTime(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
-                second);
+JulianDay JulianDayOfSystemTime(std::time_t t) {
+    constexpr double kJulianDayOfUnixEpoch = 2440587.5;
+    return kJulianDayOfUnixEpoch + static_cast<double>(t) / 86400.0;
 }
+
+// Taken as an instant rather than as the computer's local clock fields, so
+// that a record whose zone differs from the computer's still shows "now".
+void CivilTime::SetNow() { SetJulianDay(JulianDayOfSystemTime(std::time(nullptr))); }
 
 // Julian days beyond this lie millions of years away, where the year no
 // longer fits the record.

@@ -8,6 +8,8 @@
 // Dates from 1582-10-15 on are Gregorian, earlier ones Julian.
 #pragma once
 
+#include <ctime>
+
 namespace vantor::astro {
 
 // A Julian day in days. CivilTime holds it on the UT scale; the TT instant
@@ -79,6 +81,10 @@ double EquationOfTime(double sunLongitude);
 // day (UT) and ΔT kept in step by every setter. Copies are independent
 // clocks. A setter given a value outside its range returns false and leaves
 // the record as it was.
+// The Julian day (UT) of a moment of the system clock (seconds since
+// 1970-01-01 00:00 UT).
+JulianDay JulianDayOfSystemTime(std::time_t t);
+
 class CivilTime {
   public:
     // 2000-01-01 12:00:00 UT (J2000.0), zone 0.
@@ -102,7 +108,9 @@ class CivilTime {
     bool SetDateTime(int day, int month, int year, int hours, int minutes, int seconds);
     // Hours east of Greenwich, -14..+14. The clock fields stay; the instant moves.
     bool SetZone(double zone);
-    // The system's local clock, to the second. The zone stays as it was.
+    // The present moment of the system clock, to the second, shown on the
+    // record's own clock: the fields are those of its zone whatever the
+    // computer's zone is. The zone stays as it was.
     void SetNow();
     // An instant on the UT scale; the clock fields are the instant rounded to
     // the nearest second in this record's zone, julianDay is kept exact.

@@ -40,10 +40,10 @@ ParsedArguments ParseArguments(std::span<const std::string> args,
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        auto spec = std::find_if(options.begin(), options.end(),
+        auto option = std::find_if(options.begin(), options.end(),
                                  [&](const OptionSpec& o) { return o.name == name; });
-        if (spec == options.end()) throw UsageError("unknown option --" + name);
-        if (!spec->takesValue) {
+        if (option == options.end()) throw UsageError("unknown option --" + name);
+        if (!option->takesValue) {
             if (inlineValue) throw UsageError("option --" + name + " takes no value");
             parsed.flags.insert(name);
             continue;

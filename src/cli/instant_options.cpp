@@ -1,12 +1,10 @@
 #include "cli/instant_options.h"
 
-#include <ctime>
+
 #include <string>
 
 namespace vantor::cli {
 namespace {
-
-constexpr double kUnixEpochJulianDay = 2440587.5;
 
 DateTimeFields CalendarInstant(const std::string& text, std::string_view option) {
     const DateTimeFields f = ParseDateTime(text, option);
@@ -40,7 +38,7 @@ astro::CivilTime ClockFromInstantOptions(const ParsedArguments& args) {
         clock.SetJulianDay(UniversalFromTerrestrial(
             astro::JulianDayFromCalendar(f.day, f.month, f.year, dayFraction, 0.0)));
     } else {
-        clock.SetJulianDay(kUnixEpochJulianDay + static_cast<double>(std::time(nullptr)) / 86400.0);
+        clock.SetNow();
     }
     return clock;
 }

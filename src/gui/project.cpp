@@ -469,7 +469,7 @@ ProjectState DefaultProject() {
     s.observer = site;
     s.placeName = DefaultPlace::kName;
     s.time.SetZone(shell::LocalTimeZoneHours());
-    SetToPresent(s.time);
+    s.time.SetNow();
     return s;
 }
 
@@ -591,7 +591,7 @@ ProjectReadResult ReadProjectJson(std::string_view text) {
         result.error = r.Error();
         return result;
     }
-    if (s.clock.followClock) SetToPresent(s.time);
+    if (s.clock.followClock) s.time.SetNow();
     result.state = std::move(s);
     return result;
 }

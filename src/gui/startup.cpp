@@ -275,7 +275,7 @@ void BuildMainWindow(Session& s) {
 void SetClockFromLocale(Session& s) {
     s.Step("time zone");
     gMainTime.SetZone(shell::LocalTimeZoneHours());
-    SetToPresent(gMainTime);
+    gMainTime.SetNow();
     ResetObserverToDefaultPlace();
 }
 

@@ -182,7 +182,7 @@ void TimePanel::RestartTimer() {
 }
 
 void TimePanel::SetNow() {
-    SetToPresent(gMainTime);
+    gMainTime.SetNow();
     gClock.followClock = true;
     Refresh();
     emit InstantChanged();
@@ -190,7 +190,7 @@ void TimePanel::SetNow() {
 
 void TimePanel::AutoUpdate() {
     if (!gClock.followClock) return;
-    SetToPresent(gMainTime);
+    gMainTime.SetNow();
     Refresh();
     emit InstantChanged();
 }

@@ -5,9 +5,6 @@
 namespace vantor::gui {
 namespace {
 
-// Unix time 0 is JD 2440587.5.
-constexpr double kJulianDayOfUnixEpoch = 2440587.5;
-constexpr double kSecondsPerDay = 86400.0;
 // One rotation of the Earth relative to the equinox, in mean solar days.
 constexpr double kSiderealDay = 0.99726956633;
 
@@ -48,14 +45,6 @@ bool MoveCalendarMonths(astro::CivilTime& time, long months) {
 }
 
 }  // namespace
-
-astro::JulianDay JulianDayOfSystemTime(std::time_t t) {
-    return kJulianDayOfUnixEpoch + static_cast<double>(t) / kSecondsPerDay;
-}
-
-void SetToPresent(astro::CivilTime& time) {
-    time.SetJulianDay(JulianDayOfSystemTime(std::time(nullptr)));
-}
 
 bool StepTime(astro::CivilTime& time, StepUnit unit, int count) {
     switch (unit) {

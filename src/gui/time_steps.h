@@ -19,13 +19,6 @@ inline constexpr int kStepUnitCount = 7;
 inline constexpr std::array<std::string_view, kStepUnitCount> kStepUnitNames{
     "minutes", "hours", "days", "sidereal days", "weeks", "months", "years"};
 
-// The Julian day (UT) of a moment of the system clock.
-astro::JulianDay JulianDayOfSystemTime(std::time_t t);
-
-// Sets the instant to the present moment, shown in the record's own zone;
-// the clock fields are those of that zone whatever the computer's zone is.
-void SetToPresent(astro::CivilTime& time);
-
 // Moves the instant by count units (negative: backwards). False, and the
 // instant unchanged, when the result leaves the calendar the record holds.
 bool StepTime(astro::CivilTime& time, StepUnit unit, int count);

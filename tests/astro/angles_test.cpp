@@ -45,6 +45,7 @@ TEST(Angles, FormatDegrees) {
         {23.4392911, "23\u00B026'21.4\""},
         {0.0, "0\u00B000'00.0\""},
         {-28.94 - 0.04 / 3600.0, "-28\u00B056'24.0\""},
+        {-0.01 / 3600.0, "0\u00B000'00.0\""},  // rounds to zero: no sign
     };
     for (const TextCase& c : kCases) {
         EXPECT_EQ(FormatDegrees(c.degrees * kDegreesToRadians), c.text) << c.degrees;

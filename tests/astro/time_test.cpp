@@ -375,11 +375,26 @@ TEST(CivilTime, SystemZoneKeepsFractionsOfAnHour) {
     tzset();
 }
 
-TEST(CivilTime, SetNowGivesTheCurrentInstant) {
-    CivilTime t;
-    t.SetNow();
-    EXPECT_GT(t.year(), 2020);
-    EXPECT_LT(t.year(), 2200);
+TEST(CivilTime, SystemTimeToJulianDay) {
+    // 1970-01-01 00:00 UT is JD 2440587.5 and 2000-01-01 12:00 UT is JD
+    // 2451545.0 (the Astronomical Almanac's epochs).
+    EXPECT_DOUBLE_EQ(JulianDayOfSystemTime(0), 2440587.5);
+    EXPECT_DOUBLE_EQ(JulianDayOfSystemTime(946728000), 2451545.0);
+}
+
+TEST(CivilTime, SetNowShowsThePresentOnTheRecordsOwnClock) {
+    // Whatever the computer's zone, a clock in zone +9 shows UT + 9 h.
+    CivilTime tokyo;
+    CivilTime greenwich;
+    ASSERT_TRUE(tokyo.SetZone(9.0));
+    ASSERT_TRUE(greenwich.SetZone(0.0));
+    tokyo.SetNow();
+    greenwich.SetNow();
+    EXPECT_NEAR(tokyo.julianDay(), greenwich.julianDay(), 2.0 / 86400);
+    EXPECT_EQ(tokyo.zone(), 9.0);
+    const int shift =
+        (static_cast<int>(tokyo.hours()) - static_cast<int>(greenwich.hours()) + 24) % 24;
+    EXPECT_EQ(shift, 9);
 }
 
 }  // namespace

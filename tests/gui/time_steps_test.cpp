@@ -13,26 +13,6 @@ astro::CivilTime At(int day, int month, int year, int h = 12, int m = 0, int s =
     return t;
 }
 
-TEST(TimeSteps, SystemTimeToJulianDay) {
-    // 1970-01-01 00:00 UT is JD 2440587.5 and 2000-01-01 12:00 UT is JD
-    // 2451545.0 (the Astronomical Almanac's epochs).
-    EXPECT_DOUBLE_EQ(JulianDayOfSystemTime(0), 2440587.5);
-    EXPECT_DOUBLE_EQ(JulianDayOfSystemTime(946728000), 2451545.0);
-}
-
-TEST(TimeSteps, ThePresentIsShownOnTheRecordsOwnClock) {
-    // Whatever the computer's zone, a clock in zone +9 shows UT + 9 h.
-    astro::CivilTime tokyo = At(1, 1, 2000, 0, 0, 0, 9.0);
-    astro::CivilTime greenwich = At(1, 1, 2000, 0, 0, 0, 0.0);
-    SetToPresent(tokyo);
-    SetToPresent(greenwich);
-    EXPECT_NEAR(tokyo.julianDay(), greenwich.julianDay(), 2.0 / 86400);
-    EXPECT_EQ(tokyo.zone(), 9.0);
-    const int shift =
-        (static_cast<int>(tokyo.hours()) - static_cast<int>(greenwich.hours()) + 24) % 24;
-    EXPECT_EQ(shift, 9);
-}
-
 struct StepCase {
     const char* what;
     astro::CivilTime from;

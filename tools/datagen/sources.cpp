@@ -117,29 +117,29 @@ std::filesystem::path FetchSource(const SourcePackage& p) {
     std::filesystem::create_directories(download);
     std::filesystem::create_directories(tree);
 
-    const std::string spec = std::string(p.name) + (p.kind == PackageKind::Debian ? "=" : "@") +
+    const std::string requested = std::string(p.name) + (p.kind == PackageKind::Debian ? "=" : "@") +
                              std::string(p.version);
-    std::cerr << "fetching " << spec << '\n';
+    std::cerr << "fetching " << requested << '\n';
     std::filesystem::path archive;
     if (p.kind == PackageKind::Debian) {
-        Run("cd " + ShellQuote(download) + " && apt-get download -q " + spec + " >/dev/null 2>&1",
-            "apt-get download " + spec);
+        Run("cd " + ShellQuote(download) + " && apt-get download -q " + requested + " >/dev/null 2>&1",
+            "apt-get download " + requested);
         archive = SingleFileIn(download, ".deb");
     } else {
-        Run("cd " + ShellQuote(download) + " && npm pack --silent " + spec + " >/dev/null 2>&1",
-            "npm pack " + spec);
+        Run("cd " + ShellQuote(download) + " && npm pack --silent " + requested + " >/dev/null 2>&1",
+            "npm pack " + requested);
         archive = SingleFileIn(download, ".tgz");
     }
     const std::string digest = Sha256Of(archive);
     if (digest != p.sha256) {
         std::filesystem::remove_all(work);
-        throw DatagenError("checksum mismatch for " + spec + ": got " + digest + ", pinned " +
+        throw DatagenError("checksum mismatch for " + requested + ": got " + digest + ", pinned " +
                            std::string(p.sha256));
     }
     if (p.kind == PackageKind::Debian) {
-        Run("dpkg-deb -x " + ShellQuote(archive) + " " + ShellQuote(tree), "dpkg-deb -x " + spec);
+        Run("dpkg-deb -x " + ShellQuote(archive) + " " + ShellQuote(tree), "dpkg-deb -x " + requested);
     } else {
-        Run("tar -xzf " + ShellQuote(archive) + " -C " + ShellQuote(tree), "unpacking " + spec);
+        Run("tar -xzf " + ShellQuote(archive) + " -C " + ShellQuote(tree), "unpacking " + requested);
     }
     std::filesystem::remove_all(download);
     std::ofstream(tree / ".complete") << digest << '\n';
@@ -148,7 +148,7 @@ std::filesystem::path FetchSource(const SourcePackage& p) {
     std::filesystem::rename(tree, final, error);
     std::filesystem::remove_all(work);
     if (error && !std::filesystem::exists(final / ".complete")) {
-        throw DatagenError("cannot move " + spec + " into the cache: " + error.message());
+        throw DatagenError("cannot move " + requested + " into the cache: " + error.message());
     }
     return PackageRoot(p, final);
 }
