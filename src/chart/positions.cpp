@@ -16,6 +16,7 @@ void PositionCaches::ResetBodies() {
 }
 
 void PositionCaches::ResetStars(size_t starEntries) {
+    starEntries = std::min(starEntries, starLimit);
     if (stars.size() == starEntries && starRadii.size() == starEntries) {
         for (const uint32_t i : drawnStars) {
             if (i < starEntries) {

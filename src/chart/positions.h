@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "chart/projection.h"
@@ -29,14 +30,17 @@ struct PositionCaches {
     std::vector<ChartPosition> stars;  // entry n − 1 for StarNumber n
     std::vector<uint8_t> starRadii;    // device radius of each drawn star's mark
     std::vector<uint32_t> drawnStars;  // the entries set since the last reset
+    // At most this many star entries: start-up lowers it when memory for a
+    // position per catalogue star was not there, and every redraw keeps to it.
+    size_t starLimit = std::numeric_limits<size_t>::max();
 
     // Records a drawn star (index below the cache's length).
     void SetStar(size_t index, ChartPosition at, int radius);
     std::vector<ChartPosition> deepSky;
 
     // Everything back to OffChart; the star cache gets `starEntries`
-    // entries (a catalogue of that many stars). Only the entries drawn since
-    // the last reset are touched when the length stays.
+    // entries (a catalogue of that many stars), at most starLimit. Only the
+    // entries drawn since the last reset are touched when the length stays.
     void ResetBodies();
     void ResetStars(size_t starEntries);
 

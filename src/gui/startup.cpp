@@ -336,7 +336,8 @@ int AllocateStarPositionCache(Session& s) {
     } catch (const std::bad_alloc&) {
     }
     try {
-        chart::gPositions.ResetStars(std::min(catalog::StarCount(), kReducedStarPositions));
+        chart::gPositions.starLimit = kReducedStarPositions;
+        chart::gPositions.ResetStars(catalog::StarCount());
     } catch (const std::bad_alloc&) {
         shell::ReportMemoryError();
         return kFailed;

@@ -77,5 +77,18 @@ TEST(PositionCaches, ResetPutsEverythingOffTheChart) {
     EXPECT_EQ(c.satellites[3].size(), 20u);
 }
 
+TEST(PositionCaches, AReducedStarCacheStaysReducedAcrossRedraws) {
+    // Start-up could only afford positions for the brightest stars; every
+    // later reset for the whole catalogue keeps to that.
+    PositionCaches c;
+    c.starLimit = 19403;
+    c.ResetStars(1057736);
+    c.SetStar(19402, {5, 5}, 1);
+    c.SetStar(19403, {6, 6}, 1);  // beyond the cache: drawn, but no position kept
+    c.ResetStars(1057736);
+    EXPECT_EQ(c.stars.size(), 19403u);
+    EXPECT_EQ(c.stars[19402], kOffChart);
+}
+
 }  // namespace
 }  // namespace vantor::chart::test
