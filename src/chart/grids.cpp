@@ -10,6 +10,7 @@
 #include "astro/instant_context.h"
 #include "chart/curves.h"
 #include "chart/draw.h"
+#include "shell/message_catalogue.h"
 
 namespace vantor::chart {
 
@@ -62,11 +63,12 @@ void DrawGridLabels(const ChartContext& ctx, GridType grid, int spacing) {
             DrawLabelAt(ctx, ProjectGridPoint(ctx, grid, 0.0, lon * kDeg), hours, pen);
         }
     } else if (grid == GridType::Horizontal) {
-        // Azimuth counts from the south through the west.
-        static constexpr std::array<const char*, 8> kCompass{"S", "SW", "W", "NW",
-                                                             "N", "NE", "E", "SE"};
-        for (int k = 0; k < 8; ++k) {
-            DrawLabelAt(ctx, ProjectGridPoint(ctx, grid, 0.0, k * 45 * kDeg), kCompass[k], pen);
+        // Azimuth counts from the south through the west; the compass texts
+        // run from the north through the east.
+        for (unsigned k = 0; k < 8; ++k) {
+            const unsigned fromNorth = (k + 4) % 8;
+            DrawLabelAt(ctx, ProjectGridPoint(ctx, grid, 0.0, k * 45 * kDeg),
+                        shell::CatalogueText(shell::CompassPointMessage(fromNorth)), pen);
         }
     }
 }

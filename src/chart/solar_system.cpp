@@ -13,6 +13,7 @@
 #include "chart/positions.h"
 #include "chart/settings.h"
 #include "chart/star_marks.h"
+#include "shell/message_catalogue.h"
 #include "solar/positions.h"
 #include "solar/state.h"
 
@@ -321,15 +322,15 @@ ProjectionF ProjectToChartF(const ChartContext& ctx, const BodyState& body) {
 }
 
 std::string_view BodyName(const ObjectRef& body) {
-    static constexpr std::array<std::string_view, 9> kPlanets{
-        "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
     switch (body.kind) {
         case ObjectKind::Sun:
-            return "Sun";
+            return shell::CatalogueText(shell::kMsgSunName);
         case ObjectKind::Moon:
-            return "Moon";
+            return shell::CatalogueText(shell::kMsgMoonName);
         case ObjectKind::Planet:
-            if (body.index >= 0 && body.index < 9) return kPlanets[static_cast<size_t>(body.index)];
+            if (body.index >= 0 && body.index < 9) {
+                return shell::CatalogueText(shell::PlanetNameMessage(unsigned(body.index)));
+            }
             break;
         default:
             break;

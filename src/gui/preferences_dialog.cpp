@@ -19,6 +19,7 @@
 #include "chart/colours.h"
 #include "chart/context.h"
 #include "chart/settings.h"
+#include "shell/message_catalogue.h"
 
 namespace vantor::gui {
 namespace {
@@ -261,17 +262,17 @@ QWidget* PreferencesDialog::SolarSystemPage() {
     form->addRow(b.Check(tr("Moon and satellites"), s.moonAndSatellites));
     form->addRow(b.Check(tr("Labels"), s.labels));
     form->addRow(tr("Magnitude limit"), b.Int(s.magnitudeLimit, -30, 30, tr(" mag")));
-    static constexpr const char* kPlanets[9] = {"Mercury", "Venus",  "Earth",   "Mars", "Jupiter",
-                                                "Saturn",  "Uranus", "Neptune", "Pluto"};
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("Shown")), 0, 1);
     grid->addWidget(new QLabel(tr("Labelled")), 0, 2);
     for (int i = 0; i < 9; ++i) {
-        grid->addWidget(new QLabel(tr(kPlanets[i])), i + 1, 0);
+        const auto& name = shell::CatalogueText(shell::PlanetNameMessage(unsigned(i)));
+        grid->addWidget(new QLabel(QString::fromStdString(name)), i + 1, 0);
         grid->addWidget(b.Check({}, s.showPlanet[static_cast<size_t>(i)]), i + 1, 1);
         grid->addWidget(b.Check({}, s.labelPlanet[static_cast<size_t>(i)]), i + 1, 2);
     }
-    grid->addWidget(new QLabel(tr("Sun")), 10, 0);
+    grid->addWidget(new QLabel(QString::fromStdString(shell::CatalogueText(shell::kMsgSunName))), 10,
+                    0);
     grid->addWidget(b.Check({}, s.showSun), 10, 1);
     grid->addWidget(b.Check({}, s.labelSun), 10, 2);
     grid->addWidget(new QLabel(tr("Moon")), 11, 0);

@@ -161,6 +161,18 @@ inline constexpr MessageNumber kMsgCountryNameBase = 874;
 inline constexpr MessageNumber kMsgCountryNameFirst = 875;
 inline constexpr MessageNumber kMsgCountryNameLast = 1142;
 
+// The eight compass points of the horizontal grid, from the north through
+// the east: kMsgCompassPointFirst + k is the point at k × 45° of azimuth.
+inline constexpr MessageNumber kMsgCompassPointFirst = 1150;
+inline constexpr MessageNumber kMsgCompassPointLast = 1157;
+
+// Names of the Sun, the planets (kMsgPlanetNameFirst + PlanetIndex) and the
+// Moon on the chart and in the information windows.
+inline constexpr MessageNumber kMsgSunName = 1160;
+inline constexpr MessageNumber kMsgPlanetNameFirst = 1161;
+inline constexpr MessageNumber kMsgPlanetNameLast = 1169;
+inline constexpr MessageNumber kMsgMoonName = 1170;
+
 constexpr MessageNumber ColumnTitleMessage(unsigned kind) {
     return kMsgColumnTitleFirst + kind;
 }
@@ -184,6 +196,12 @@ constexpr MessageNumber DeepSkyTypeMessage(unsigned type) {
 }
 constexpr MessageNumber CountryNameMessage(unsigned country) {
     return kMsgCountryNameBase + country;
+}
+constexpr MessageNumber CompassPointMessage(unsigned k) {
+    return kMsgCompassPointFirst + k;
+}
+constexpr MessageNumber PlanetNameMessage(unsigned planet) {
+    return kMsgPlanetNameFirst + planet;
 }
 
 }  // namespace vantor::shell

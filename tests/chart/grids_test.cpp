@@ -8,6 +8,8 @@
 #include "chart/colours.h"
 #include "chart/grids.h"
 #include "chart_fixture.h"
+#include "shell/message_catalogue.h"
+#include "shell/progdir.h"
 #include "solar/state.h"
 
 namespace vantor::chart::test {
@@ -137,6 +139,9 @@ TEST_F(GridsTest, AnObserverOnMarsSeesOnlyEclipticAndGalacticFrames) {
 }
 
 TEST_F(GridsTest, HorizonAndCompassPointsInTheHorizontalChart) {
+    // The compass texts come from the message catalogue.
+    shell::SetProgramDirectory(VANTOR_SOURCE_DIR);
+    ASSERT_TRUE(shell::OpenMessageCatalogue());
     AllLinesOff();
     gGrids.grid = GridType::Horizontal;
     gGrids.spacing = 90;
