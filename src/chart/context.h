@@ -120,6 +120,10 @@ struct ChartContext {
     std::array<std::optional<FontSpec>, kLabelFontSlots> labelFonts;
     // Written by the layers while the context is otherwise read-only.
     mutable std::optional<OccupancyMap> occupancy;
+    // Where labels went, so that later labels keep clear of them: the
+    // occupancy map itself when that setting is on, otherwise this map of
+    // label boxes alone (stars may then still overlap each other).
+    mutable std::optional<OccupancyMap> labelBoxes;
 
     // Filled when the instant is known.
     const astro::InstantContext* instant = nullptr;

@@ -39,20 +39,28 @@ bool IsLabelPen(int pen) {
     return pen >= kPaletteFirstPen && pen < kPenCount;
 }
 
+OccupancyMap* LabelMap(const ChartContext& ctx) {
+    if (ctx.occupancy) return &*ctx.occupancy;
+    if (ctx.labelBoxes) return &*ctx.labelBoxes;
+    return nullptr;
+}
+
 }  // namespace
 
 void MarkLabelBox(const ChartContext& ctx, int x, int top, int width, int height, int pen) {
-    if (!ctx.occupancy) return;
+    OccupancyMap* map = LabelMap(ctx);
+    if (!map) return;
     for (int y = top; y < top + height; ++y) {
-        for (int px = x; px < x + width; ++px) ctx.occupancy->Write(px, y, pen);
+        for (int px = x; px < x + width; ++px) map->Write(px, y, pen);
     }
 }
 
 bool ReserveLabelBox(const ChartContext& ctx, int x, int top, int width, int height, int pen) {
-    if (!ctx.occupancy) return true;
+    const OccupancyMap* map = LabelMap(ctx);
+    if (!map) return true;
     for (int y = top; y < top + height; ++y) {
         for (int px = x; px < x + width; ++px) {
-            if (IsLabelPen(ctx.occupancy->Read(px, y))) return false;
+            if (IsLabelPen(map->Read(px, y))) return false;
         }
     }
     MarkLabelBox(ctx, x, top, width, height, pen);

@@ -60,9 +60,12 @@ void OpenLabelFonts(ChartContext& ctx) {
 }
 
 void AllocateOccupancyMap(ChartContext& ctx, RedrawResult& result) {
-    if (!gStars.occupancy) return;
     try {
-        ctx.occupancy.emplace(ctx.width, ctx.height, kBackgroundPen);
+        if (gStars.occupancy) {
+            ctx.occupancy.emplace(ctx.width, ctx.height, kBackgroundPen);
+        } else {
+            ctx.labelBoxes.emplace(ctx.width, ctx.height, kBackgroundPen);
+        }
     } catch (const std::bad_alloc&) {
         result.warning = shell::CatalogueText(shell::kMsgNoMemoryForLabelMap);
     }

@@ -356,7 +356,7 @@ void DrawStarLabels(const ChartContext& ctx) {
     for (const catalog::NamedStar& star : catalog::Catalogue().named.namedStars) {
         if (const auto label = LabelOf(star)) labels.push_back(*label);
     }
-    if (ctx.occupancy) {
+    if (ctx.occupancy || ctx.labelBoxes) {
         // Labels that must not overlap: the brightest stars choose first.
         for (StarLabel& label : labels) {
             const auto record = catalog::StarBlockRecord(label.star);
