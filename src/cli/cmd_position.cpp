@@ -10,6 +10,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "astro/angles.h"
 #include "astro/frames.h"
@@ -80,15 +82,26 @@ std::optional<SolarBody> SolarBodyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>& option) {
-    astro::CorrectionSettings all;  // every one but extinction
-    if (!option) return all;
-    astro::CorrectionSettings chosen;
-    chosen.ApplyTopocentric = chosen.ApplyRefraction = chosen.ApplyExtinction = false;
-    chosen.ApplyPrecession = chosen.ApplyNutation = chosen.ApplyProperMotion = false;
-    chosen.ApplyLightTime = chosen.ApplyAnnualAberration = chosen.ApplyDiurnalAberration = false;
-    const astro::CorrectionSettings none = chosen;
+// The names --corrections takes, with the setting each switches on.
+constexpr std::pair<std::string_view, bool astro::CorrectionSettings::*> kCorrectionNames[] = {
+    {"topocentric", &astro::CorrectionSettings::ApplyTopocentric},
+    {"refraction", &astro::CorrectionSettings::ApplyRefraction},
+    {"extinction", &astro::CorrectionSettings::ApplyExtinction},
+    {"precession", &astro::CorrectionSettings::ApplyPrecession},
+    {"nutation", &astro::CorrectionSettings::ApplyNutation},
+    {"propermotion", &astro::CorrectionSettings::ApplyProperMotion},
+    {"lighttime", &astro::CorrectionSettings::ApplyLightTime},
+    {"annual", &astro::CorrectionSettings::ApplyAnnualAberration},
+    {"diurnal", &astro::CorrectionSettings::ApplyDiurnalAberration},
+};
 
+astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>& option) {
+    const astro::CorrectionSettings all;  // every one but extinction
+    if (!option) return all;
+    astro::CorrectionSettings none;
+    for (const auto& [name, setting] : kCorrectionNames) none.*setting = false;
+
+    astro::CorrectionSettings chosen = none;
     std::stringstream list(*option);
     int items = 0;
     bool sawNone = false;
@@ -99,29 +112,18 @@ astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>
             const bool extinction = chosen.ApplyExtinction;
             chosen = all;
             chosen.ApplyExtinction = extinction;
-        } else if (name == "none") {
+            continue;
+        }
+        if (name == "none") {
             sawNone = true;
-        } else if (name == "topocentric") {
-            chosen.ApplyTopocentric = true;
-        } else if (name == "refraction") {
-            chosen.ApplyRefraction = true;
-        } else if (name == "extinction") {
-            chosen.ApplyExtinction = true;
-        } else if (name == "precession") {
-            chosen.ApplyPrecession = true;
-        } else if (name == "nutation") {
-            chosen.ApplyNutation = true;
-        } else if (name == "propermotion") {
-            chosen.ApplyProperMotion = true;
-        } else if (name == "lighttime") {
-            chosen.ApplyLightTime = true;
-        } else if (name == "annual") {
-            chosen.ApplyAnnualAberration = true;
-        } else if (name == "diurnal") {
-            chosen.ApplyDiurnalAberration = true;
-        } else {
+            continue;
+        }
+        const auto* known = std::find_if(std::begin(kCorrectionNames), std::end(kCorrectionNames),
+                                         [&](const auto& entry) { return entry.first == name; });
+        if (known == std::end(kCorrectionNames)) {
             throw UsageError("--corrections: unknown correction \"" + item + "\"");
         }
+        chosen.*(known->second) = true;
     }
     if (items == 0) throw UsageError("--corrections: empty list");
     if (sawNone) {
