@@ -385,7 +385,9 @@ JulianDay JulianDayOfSystemTime(std::time_t t) {
 
 // Taken as an instant rather than as the computer's local clock fields, so
 // that a record whose zone differs from the computer's still shows "now".
-void CivilTime::SetNow() { SetJulianDay(JulianDayOfSystemTime(std::time(nullptr))); }
+void CivilTime::SetNow() {
+    SetJulianDay(JulianDayOfSystemTime(std::time(nullptr)));
+}
 
 // Julian days beyond this lie millions of years away, where the year no
 // longer fits the record.

@@ -41,7 +41,7 @@ ParsedArguments ParseArguments(std::span<const std::string> args,
             name.resize(eq);
         }
         auto option = std::find_if(options.begin(), options.end(),
-                                 [&](const OptionSpec& o) { return o.name == name; });
+                                   [&](const OptionSpec& o) { return o.name == name; });
         if (option == options.end()) throw UsageError("unknown option --" + name);
         if (!option->takesValue) {
             if (inlineValue) throw UsageError("option --" + name + " takes no value");

@@ -17,19 +17,19 @@
 namespace vantor::cli {
 
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A failure that is not the user's typing: missing data, unwritable output.
 // Carries the exit status to end with.
 class CommandError : public std::runtime_error {
-public:
+  public:
     CommandError(const std::string& message, int exitStatus)
         : std::runtime_error(message), exitStatus_(exitStatus) {}
     int ExitStatus() const { return exitStatus_; }
 
-private:
+  private:
     int exitStatus_;
 };
 
@@ -40,7 +40,7 @@ struct OptionSpec {
 };
 
 class ParsedArguments {
-public:
+  public:
     bool Has(std::string_view name) const;
     std::optional<std::string> Value(std::string_view name) const;
     // The value as a finite double; a UsageError names the option otherwise.

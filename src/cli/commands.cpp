@@ -20,10 +20,7 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,
-        kSearchCommand,
-        kTimeCommand,
-        kPositionCommand,
+        kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
     };
     return commands;
 }

@@ -1,6 +1,5 @@
 #include "cli/instant_options.h"
 
-
 #include <string>
 
 namespace vantor::cli {

@@ -271,8 +271,8 @@ QWidget* PreferencesDialog::SolarSystemPage() {
         grid->addWidget(b.Check({}, s.showPlanet[static_cast<size_t>(i)]), i + 1, 1);
         grid->addWidget(b.Check({}, s.labelPlanet[static_cast<size_t>(i)]), i + 1, 2);
     }
-    grid->addWidget(new QLabel(QString::fromStdString(shell::CatalogueText(shell::kMsgSunName))), 10,
-                    0);
+    grid->addWidget(new QLabel(QString::fromStdString(shell::CatalogueText(shell::kMsgSunName))),
+                    10, 0);
     grid->addWidget(b.Check({}, s.showSun), 10, 1);
     grid->addWidget(b.Check({}, s.labelSun), 10, 2);
     grid->addWidget(new QLabel(tr("Moon")), 11, 0);

@@ -37,7 +37,9 @@ std::filesystem::path ResolveProgramDirectory(std::optional<std::string_view> op
     return ProgramDirectory();
 }
 
-void SetProgramDirectory(const std::filesystem::path& dir) { CurrentProgramDirectory() = dir; }
+void SetProgramDirectory(const std::filesystem::path& dir) {
+    CurrentProgramDirectory() = dir;
+}
 
 const std::filesystem::path& ProgramDirectory() {
     if (CurrentProgramDirectory().empty()) ResolveProgramDirectory(std::nullopt);

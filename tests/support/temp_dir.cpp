@@ -19,14 +19,17 @@ TempDir::~TempDir() {
 }
 
 std::filesystem::path TempDir::Write(std::string_view relative, std::string_view content) const {
-    return Write(relative, std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
+    return Write(relative,
+                 std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()));
 }
 
-std::filesystem::path TempDir::Write(std::string_view relative, std::span<const uint8_t> bytes) const {
+std::filesystem::path TempDir::Write(std::string_view relative,
+                                     std::span<const uint8_t> bytes) const {
     const auto path = path_ / relative;
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

@@ -10,7 +10,7 @@
 namespace vantor::test {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -21,7 +21,7 @@ public:
     std::filesystem::path Write(std::string_view relative, std::string_view content) const;
     std::filesystem::path Write(std::string_view relative, std::span<const uint8_t> bytes) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

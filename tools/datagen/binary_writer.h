@@ -13,7 +13,7 @@
 namespace vantor::datagen {
 
 class BigEndianWriter {
-public:
+  public:
     void U8(uint8_t v) { bytes_.push_back(v); }
     void I8(int8_t v) { bytes_.push_back(static_cast<uint8_t>(v)); }
     void U16(uint16_t v) { Put(v); }
@@ -31,7 +31,7 @@ public:
     const std::vector<uint8_t>& Data() const { return bytes_; }
     size_t Size() const { return bytes_.size(); }
 
-private:
+  private:
     template <typename U>
     void Put(U v) {
         for (int shift = (sizeof(U) - 1) * 8; shift >= 0; shift -= 8) {

@@ -60,8 +60,9 @@ int Main(const std::vector<std::string>& args) {
             force = true;
         } else if (a == "--sources") {
             for (const auto& p : SourcePackages()) {
-                std::cout << (p.kind == PackageKind::Debian ? "debian " : "npm    ") << p.name << ' '
-                          << p.version << "  (" << p.licence << ")  sha256 " << p.sha256 << '\n';
+                std::cout << (p.kind == PackageKind::Debian ? "debian " : "npm    ") << p.name
+                          << ' ' << p.version << "  (" << p.licence << ")  sha256 " << p.sha256
+                          << '\n';
             }
             return 0;
         } else if (a == "--help") {
@@ -90,7 +91,8 @@ int Main(const std::vector<std::string>& args) {
     GenerationContext context{std::filesystem::absolute(progdir)};
     std::filesystem::create_directories(context.Data() / ".stamps");
     for (const Stage& stage : Stages()) {
-        if (!only.empty() && std::find(only.begin(), only.end(), stage.name) == only.end()) continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), stage.name) == only.end())
+            continue;
         if (!force && UpToDate(context, stage)) {
             std::cout << stage.name << ": up to date\n";
             continue;

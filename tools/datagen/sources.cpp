@@ -36,8 +36,10 @@ constexpr std::array kSources{
 std::string ShellQuote(const std::filesystem::path& path) {
     std::string quoted = "'";
     for (char c : path.string()) {
-        if (c == '\'') quoted += "'\\''";
-        else quoted += c;
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
     }
     return quoted + "'";
 }
@@ -86,7 +88,9 @@ std::filesystem::path PackageRoot(const SourcePackage& p, const std::filesystem:
 
 }  // namespace
 
-std::span<const SourcePackage> SourcePackages() { return kSources; }
+std::span<const SourcePackage> SourcePackages() {
+    return kSources;
+}
 
 const SourcePackage& Source(std::string_view name) {
     for (const auto& p : kSources) {
@@ -117,16 +121,18 @@ std::filesystem::path FetchSource(const SourcePackage& p) {
     std::filesystem::create_directories(download);
     std::filesystem::create_directories(tree);
 
-    const std::string requested = std::string(p.name) + (p.kind == PackageKind::Debian ? "=" : "@") +
-                             std::string(p.version);
+    const std::string requested =
+        std::string(p.name) + (p.kind == PackageKind::Debian ? "=" : "@") + std::string(p.version);
     std::cerr << "fetching " << requested << '\n';
     std::filesystem::path archive;
     if (p.kind == PackageKind::Debian) {
-        Run("cd " + ShellQuote(download) + " && apt-get download -q " + requested + " >/dev/null 2>&1",
+        Run("cd " + ShellQuote(download) + " && apt-get download -q " + requested +
+                " >/dev/null 2>&1",
             "apt-get download " + requested);
         archive = SingleFileIn(download, ".deb");
     } else {
-        Run("cd " + ShellQuote(download) + " && npm pack --silent " + requested + " >/dev/null 2>&1",
+        Run("cd " + ShellQuote(download) + " && npm pack --silent " + requested +
+                " >/dev/null 2>&1",
             "npm pack " + requested);
         archive = SingleFileIn(download, ".tgz");
     }
@@ -137,9 +143,11 @@ std::filesystem::path FetchSource(const SourcePackage& p) {
                            std::string(p.sha256));
     }
     if (p.kind == PackageKind::Debian) {
-        Run("dpkg-deb -x " + ShellQuote(archive) + " " + ShellQuote(tree), "dpkg-deb -x " + requested);
+        Run("dpkg-deb -x " + ShellQuote(archive) + " " + ShellQuote(tree),
+            "dpkg-deb -x " + requested);
     } else {
-        Run("tar -xzf " + ShellQuote(archive) + " -C " + ShellQuote(tree), "unpacking " + requested);
+        Run("tar -xzf " + ShellQuote(archive) + " -C " + ShellQuote(tree),
+            "unpacking " + requested);
     }
     std::filesystem::remove_all(download);
     std::ofstream(tree / ".complete") << digest << '\n';

@@ -13,7 +13,7 @@
 namespace vantor::datagen {
 
 class DatagenError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -21,9 +21,9 @@ struct GenerationContext {
 
 struct Stage {
     std::string_view name;
-    std::string_view version;                 // bump when the stage's output changes
-    std::vector<std::string_view> sources;    // names in SourcePackages()
-    std::vector<std::string_view> outputs;    // relative to Data/, checked before skipping
+    std::string_view version;               // bump when the stage's output changes
+    std::vector<std::string_view> sources;  // names in SourcePackages()
+    std::vector<std::string_view> outputs;  // relative to Data/, checked before skipping
     void (*run)(const GenerationContext& context);
 };
 
