@@ -126,9 +126,16 @@ std::filesystem::path FetchSource(const SourcePackage& p) {
     std::cerr << "fetching " << requested << '\n';
     std::filesystem::path archive;
     if (p.kind == PackageKind::Debian) {
-        Run("cd " + ShellQuote(download) + " && apt-get download -q " + requested +
-                " >/dev/null 2>&1",
-            "apt-get download " + requested);
+        const std::string command = "cd " + ShellQuote(download) + " && apt-get download -q " +
+                                    requested + " >/dev/null 2>&1";
+        // A machine whose package lists are missing or stale does not know the
+        // pinned version yet: refresh the lists once and try again.
+        if (std::system(command.c_str()) != 0) {
+            std::cerr << "refreshing the package lists\n";
+            Run(std::string(geteuid() == 0 ? "" : "sudo ") + "apt-get update -qq >/dev/null 2>&1",
+                "apt-get update");
+            Run(command, "apt-get download " + requested);
+        }
         archive = SingleFileIn(download, ".deb");
     } else {
         Run("cd " + ShellQuote(download) + " && npm pack --silent " + requested +
