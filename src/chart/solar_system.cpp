@@ -260,17 +260,36 @@ void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b, std::vector<Labe
     SelectLabelFont(ctx, 5);
     const std::string_view name = BodyName(b.ref);
     const int pen = PalettePen(kSlotPlanetLabels);
-    // Bodies are labelled over star labels, but a body's label does not
-    // cover another body's label (the Earth and the Moon in the
-    // solar-system view).
-    const LabelBox box{b.at.x + offset, b.at.y + offset / 2, ctx.raster->TextWidth(name),
-                       ctx.raster->FontHeight()};
-    for (const LabelBox& other : placed) {
-        if (box.Overlaps(other)) return;
+    // A body's label never covers another body's label (the Earth and the
+    // Moon in the solar-system view). It takes the first corner beside the
+    // body that no earlier label occupies, and when all four are taken it
+    // goes below right, over the star labels: a planet must keep its name.
+    const int w = ctx.raster->TextWidth(name);
+    const int h = ctx.raster->FontHeight();
+    const std::array<LabelBox, 4> corners{
+        LabelBox{b.at.x + offset, b.at.y + offset / 2, w, h},
+        LabelBox{b.at.x + offset, b.at.y - offset / 2 - h, w, h},
+        LabelBox{b.at.x - offset - w, b.at.y + offset / 2, w, h},
+        LabelBox{b.at.x - offset - w, b.at.y - offset / 2 - h, w, h},
+    };
+    const auto clearOfBodies = [&](const LabelBox& box) {
+        return std::none_of(placed.begin(), placed.end(),
+                            [&](const LabelBox& other) { return box.Overlaps(other); });
+    };
+    const LabelBox* chosen = nullptr;
+    for (const LabelBox& box : corners) {
+        if (clearOfBodies(box) && ReserveLabelBox(ctx, box.x, box.y, box.w, box.h, pen)) {
+            chosen = &box;
+            break;
+        }
     }
-    placed.push_back(box);
-    MarkLabelBox(ctx, box.x, box.y, box.w, box.h, pen);
-    DrawLabel(ctx, box.x, box.y, name, pen);
+    if (!chosen) {
+        if (!clearOfBodies(corners[0])) return;
+        chosen = &corners[0];
+        MarkLabelBox(ctx, chosen->x, chosen->y, chosen->w, chosen->h, pen);
+    }
+    placed.push_back(*chosen);
+    DrawLabel(ctx, chosen->x, chosen->y, name, pen);
 }
 
 // Distance from the observer, or in the solar-system view from the camera.
