@@ -95,6 +95,25 @@ constexpr std::pair<std::string_view, bool astro::CorrectionSettings::*> kCorrec
     {"diurnal", &astro::CorrectionSettings::ApplyDiurnalAberration},
 };
 
+// Stands the observer on a body for the lifetime of the guard.
+class ObserverOn {
+  public:
+    explicit ObserverOn(solar::ObserverBody body)
+        : saved_(std::exchange(solar::gObserverBody, body)) {}
+    ~ObserverOn() { solar::gObserverBody = saved_; }
+    ObserverOn(const ObserverOn&) = delete;
+    ObserverOn& operator=(const ObserverOn&) = delete;
+
+  private:
+    solar::ObserverBody saved_;
+};
+
+void LoadSeriesFiles() {
+    if (auto error = solar::LoadSeriesFiles()) {
+        throw CommandError(error->Message(), shell::kExitStartupFailure);
+    }
+}
+
 astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>& option) {
     const astro::CorrectionSettings all;  // every one but extinction
     if (!option) return all;
@@ -365,18 +384,15 @@ int RunStarPosition(const ParsedArguments& args, const std::string& name,
     const astro::CivilTime clock = ClockFromInstantOptions(args);
     const astro::Observer site = SiteFromOptions(args);
     const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
-    if (auto error = solar::LoadSeriesFiles()) {
-        throw CommandError(error->Message(), shell::kExitStartupFailure);
-    }
-    const solar::ObserverBody savedObserver = solar::gObserverBody;
-    solar::gObserverBody = observerBody;
+    LoadSeriesFiles();
+    const ObserverOn observer(observerBody);
     astro::InstantContext context;
     solar::BodyState state;
     state.context = &context;
-    const bool built = solar::BuildInstantContext(context, clock, site);
-    if (built) catalog::StarToBodyState(state, *record);
-    solar::gObserverBody = savedObserver;
-    if (!built) throw CommandError("the observer's body cannot be placed", 1);
+    if (!solar::BuildInstantContext(context, clock, site)) {
+        throw CommandError("the observer's body cannot be placed", 1);
+    }
+    catalog::StarToBodyState(state, *record);
     if (onEarth) solar::FillHorizontal(state, context);
 
     Report r;
@@ -499,18 +515,13 @@ int RunPosition(const ParsedArguments& args) {
     const astro::CivilTime clock = ClockFromInstantOptions(args);
     const astro::Observer site = SiteFromOptions(args);
     const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
-
-    if (auto error = solar::LoadSeriesFiles()) {
-        throw CommandError(error->Message(), shell::kExitStartupFailure);
-    }
-    const solar::ObserverBody savedObserver = solar::gObserverBody;
-    solar::gObserverBody = observerBody;
+    LoadSeriesFiles();
+    const ObserverOn observer(observerBody);
     astro::InstantContext context;
     solar::BodyState state;
-    const bool computed =
-        solar::BuildInstantContext(context, clock, site) && ComputeBody(*body, state, context);
-    solar::gObserverBody = savedObserver;
-    if (!computed) throw CommandError("the observer's body cannot be placed", 1);
+    if (!solar::BuildInstantContext(context, clock, site) || !ComputeBody(*body, state, context)) {
+        throw CommandError("the observer's body cannot be placed", 1);
+    }
     if (onEarth) solar::FillHorizontal(state, context);
 
     const Report report = BuildReport(*body, state, clock, context, onEarth,
