@@ -102,10 +102,15 @@ astro::EquatorialAngles ViewCentreEquatorial(const ChartContext& ctx) {
     return {};
 }
 
-bool WalkZoneFiles(const ChartContext& ctx, bool precise) {
-    const int limit10 = 10 * gStars.narrowFieldLimit;
+// The zone walk shared by every family: the files of the declination zones
+// that the window of half-width windowFactor × F reaches, and in each the
+// sectors it overlaps, handed to drawSector with their record count. A
+// missing or unreadable file is skipped; false when the redraw is to stop.
+template <typename DrawSector>
+bool WalkZones(const ChartContext& ctx, catalog::ZoneFamily family, double windowFactor,
+               DrawSector drawSector) {
     const astro::EquatorialAngles centre = ViewCentreEquatorial(ctx);
-    const double w = ZoneWindowHalfWidth(ctx, 0.75);
+    const double w = ZoneWindowHalfWidth(ctx, windowFactor);
     const auto& zones = catalog::ZoneBoundaries();
     const auto& sectors = catalog::SectorBoundaries();
     std::vector<uint8_t> buffer;
@@ -114,25 +119,30 @@ bool WalkZoneFiles(const ChartContext& ctx, bool precise) {
               centre.declination + w > zones[size_t(z)])) {
             continue;
         }
-        std::optional<catalog::ZoneFile> file =
-            catalog::ZoneFile::Open(catalog::ZoneFamily::Main, z);
-        if (!file) continue;  // a missing zone file is skipped
+        std::optional<catalog::ZoneFile> file = catalog::ZoneFile::Open(family, z);
+        if (!file) continue;
         for (int s = 0; s < catalog::kSectorCount; ++s) {
             if (SectorOverlaps(centre.rightAscension, centre.declination, w, sectors[size_t(s)],
                                sectors[size_t(s) + 1])) {
-                const size_t n = file->ReadSector(s, buffer);
-                for (size_t k = 0; k < n; ++k) {
-                    const catalog::ZoneStarRecord record =
-                        catalog::DecodeZoneStarRecord(std::span(buffer).subspan(
-                            k * catalog::kZoneStarRecordSize, catalog::kZoneStarRecordSize));
-                    if (record.star.mag10 > limit10) break;
-                    DrawCatalogueStar(ctx, record.star, record.index, precise);
-                }
+                drawSector(buffer, file->ReadSector(s, buffer));
             }
             if (StopRequested(ctx)) return false;
         }
     }
     return true;
+}
+
+bool WalkZoneFiles(const ChartContext& ctx, bool precise) {
+    const int limit10 = 10 * gStars.narrowFieldLimit;
+    return WalkZones(
+        ctx, catalog::ZoneFamily::Main, 0.75, [&](std::span<const uint8_t> buffer, size_t n) {
+            for (size_t k = 0; k < n; ++k) {
+                const catalog::ZoneStarRecord record = catalog::DecodeZoneStarRecord(
+                    buffer.subspan(k * catalog::kZoneStarRecordSize, catalog::kZoneStarRecordSize));
+                if (record.star.mag10 > limit10) break;
+                DrawCatalogueStar(ctx, record.star, record.index, precise);
+            }
+        });
 }
 
 // One star of an extended catalogue: a fixed place without proper motion.
@@ -191,28 +201,9 @@ void DrawExtendedSector(const ChartContext& ctx, catalog::ZoneFamily family,
 }
 
 bool WalkExtendedFamily(const ChartContext& ctx, catalog::ZoneFamily family, bool precise) {
-    const astro::EquatorialAngles centre = ViewCentreEquatorial(ctx);
-    const double w = ZoneWindowHalfWidth(ctx, 1.0);
-    const auto& zones = catalog::ZoneBoundaries();
-    const auto& sectors = catalog::SectorBoundaries();
-    std::vector<uint8_t> buffer;
-    for (int z = 0; z < catalog::kZoneCount; ++z) {
-        if (!(centre.declination - w < zones[size_t(z) + 1] &&
-              centre.declination + w > zones[size_t(z)])) {
-            continue;
-        }
-        std::optional<catalog::ZoneFile> file = catalog::ZoneFile::Open(family, z);
-        if (!file) continue;  // missing files are skipped silently
-        for (int s = 0; s < catalog::kSectorCount; ++s) {
-            if (SectorOverlaps(centre.rightAscension, centre.declination, w, sectors[size_t(s)],
-                               sectors[size_t(s) + 1])) {
-                const size_t n = file->ReadSector(s, buffer);
-                DrawExtendedSector(ctx, family, buffer, n, precise);
-            }
-            if (StopRequested(ctx)) return false;
-        }
-    }
-    return true;
+    return WalkZones(ctx, family, 1.0, [&](std::span<const uint8_t> buffer, size_t n) {
+        DrawExtendedSector(ctx, family, buffer, n, precise);
+    });
 }
 
 void DrawOnlineGuideStars(const ChartContext& ctx, bool precise) {

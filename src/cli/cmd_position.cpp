@@ -246,7 +246,9 @@ Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro
     return r;
 }
 
-void PrintJson(const Report& r) {
+// The keys every object has: the instant, the place and, on the Earth, the
+// altitude and azimuth.
+nlohmann::json PlaceJson(const Report& r) {
     nlohmann::json out = {
         {"object", r.object},
         {"jd_ut", r.jdUT},
@@ -256,20 +258,25 @@ void PrintJson(const Report& r) {
         {"dec_deg", Degrees(r.dec)},
         {"ra_text", astro::FormatHours(r.ra)},
         {"dec_text", astro::FormatDegrees(r.dec)},
-        {"distance_au", r.distance},
         {"ecl_lon_deg", Degrees(r.eclipticLongitude)},
         {"ecl_lat_deg", Degrees(r.eclipticLatitude)},
+        {"magnitude", r.magnitude},
     };
+    if (r.altitude) {
+        out["alt_deg"] = Degrees(*r.altitude);
+        out["az_deg"] = Degrees(*r.azimuth);
+    }
+    return out;
+}
+
+void PrintJson(const Report& r) {
+    nlohmann::json out = PlaceJson(r);
+    out["distance_au"] = r.distance;
     if (r.helioDistance) {
         out["helio_distance_au"] = *r.helioDistance;
         out["helio_lon_deg"] = Degrees(*r.helioLongitude);
         out["helio_lat_deg"] = Degrees(*r.helioLatitude);
     }
-    if (r.altitude) {
-        out["alt_deg"] = Degrees(*r.altitude);
-        out["az_deg"] = Degrees(*r.azimuth);
-    }
-    out["magnitude"] = r.magnitude;
     out["diameter_eq_arcsec"] = r.equatorialDiameter * astro::kRadiansToArcseconds;
     out["diameter_pol_arcsec"] = r.polarDiameter * astro::kRadiansToArcseconds;
     out["pole_pa_deg"] = Degrees(r.poleAngle);
@@ -414,23 +421,7 @@ int RunStarPosition(const ParsedArguments& args, const std::string& name,
     const StarDetails d = DetailsOfStar(*choice, *record, state, context);
 
     if (args.Has("json")) {
-        nlohmann::json out = {
-            {"object", r.object},
-            {"jd_ut", r.jdUT},
-            {"jd_tt", r.jdTT},
-            {"delta_t", r.deltaT},
-            {"ra_deg", Degrees(r.ra)},
-            {"dec_deg", Degrees(r.dec)},
-            {"ra_text", astro::FormatHours(r.ra)},
-            {"dec_text", astro::FormatDegrees(r.dec)},
-            {"ecl_lon_deg", Degrees(r.eclipticLongitude)},
-            {"ecl_lat_deg", Degrees(r.eclipticLatitude)},
-            {"magnitude", r.magnitude},
-        };
-        if (r.altitude) {
-            out["alt_deg"] = Degrees(*r.altitude);
-            out["az_deg"] = Degrees(*r.azimuth);
-        }
+        nlohmann::json out = PlaceJson(r);
         AddStarJson(out, d);
         std::cout << out.dump(2) << '\n';
         return 0;
