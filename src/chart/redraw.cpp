@@ -7,6 +7,7 @@
 #include "catalog/catalogue.h"
 #include "chart/colours.h"
 #include "chart/constellations.h"
+#include "chart/deep_sky_layer.h"
 #include "chart/grids.h"
 #include "chart/milky_way.h"
 #include "chart/positions.h"
@@ -75,8 +76,10 @@ void AllocateOccupancyMap(ChartContext& ctx, RedrawResult& result) {
 bool DrawLayers(const ChartContext& ctx) {
     DrawMilkyWay(ctx);
     if (StopRequested(ctx)) return false;
+    if (!DrawDeepSky(ctx) || StopRequested(ctx)) return false;
     if (!DrawExtendedCatalogues(ctx)) return false;
     if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
+    DrawDeepSkyLabels(ctx);
     if (!DrawConstellationLayer(ctx)) return false;
     if (!DrawSolarSystem(ctx) || StopRequested(ctx)) return false;
     DrawGridsAndLines(ctx);

@@ -122,6 +122,21 @@ struct SolarSystemSettings {
     bool labelMoon = true;
 };
 
+struct DeepSkySettings {
+    bool objectsOn = true;
+    bool labels = true;
+    int magnitudeLimit = 10;  // whole magnitudes
+    int countSetting = 10;    // at most 10 × this many objects and labels, 1 to 50
+    int style = 1;            // 0 dot, 1 cross and outline, 2 outline, 3 outline or picture
+    // Per object type (0 galaxy ... 9 other), and the objects without one.
+    std::array<bool, 10> showType = [] {
+        std::array<bool, 10> on{};
+        on.fill(true);
+        return on;
+    }();
+    bool showUntyped = true;
+};
+
 // Label fonts by slot: 0 status line and grid labels, 1 star names and
 // Flamsteed numbers, 2 deep-sky labels, 3 constellation names, 4 Bayer
 // letters, 5 solar-system bodies.
@@ -155,5 +170,6 @@ inline ConstellationSettings gConstellations{};
 inline SolarSystemSettings gSolarSystem{};
 inline LabelSettings gLabels{};
 inline ChartOptions gChartOptions{};
+inline DeepSkySettings gDeepSky{};
 
 }  // namespace vantor::chart

@@ -2,11 +2,13 @@
 // lists the chart position of everything drawn.
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "astro/observer.h"
 #include "astro/time.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "chart/positions.h"
 #include "chart/redraw.h"
 #include "chart/settings.h"
@@ -48,6 +51,11 @@ constexpr OptionSpec kOptions[] = {
     {"grid", true, "none|equatorial|ecliptic|horizontal|galactic  coordinate grid"},
     {"grid-spacing", true, "DEG  degrees between grid lines, a whole number (default 15)"},
     {"tycho", false, "also the Tycho-2 stars (fields of 30° or less)"},
+    {"dso-limit", true, "N  faintest deep-sky magnitude, a whole number (default 10)"},
+    {"dso-types", true,
+     "LIST  deep-sky types drawn: comma list of galaxy, galaxycluster, opencluster, "
+     "globular, nebula, planetary, dark, snr, clusternebula, other, untyped; all or none"},
+    {"dso-count", true, "N  at most 10 x N deep-sky objects and labels, 1 to 50 (default 10)"},
     {"night", false, "night colours (red only)"},
     {"mirror-x", false, "mirror left-right"},
     {"mirror-y", false, "mirror top-bottom"},
@@ -180,6 +188,37 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     }
 }
 
+// The deep-sky types of --dso-types, in type order, then the untyped.
+constexpr std::string_view kDeepSkyTypeNames[] = {
+    "galaxy",    "galaxycluster", "opencluster", "globular",      "nebula",
+    "planetary", "dark",          "snr",         "clusternebula", "other"};
+
+void ApplyDeepSkyTypes(const std::string& list) {
+    chart::DeepSkySettings& s = chart::gDeepSky;
+    s.showType.fill(false);
+    s.showUntyped = false;
+    std::stringstream items(list);
+    int count = 0;
+    for (std::string item; std::getline(items, item, ',');) {
+        ++count;
+        if (item == "all") {
+            s.showType.fill(true);
+            s.showUntyped = true;
+        } else if (item == "none") {
+            continue;
+        } else if (item == "untyped") {
+            s.showUntyped = true;
+        } else {
+            const auto* known =
+                std::find(std::begin(kDeepSkyTypeNames), std::end(kDeepSkyTypeNames), item);
+            if (known == std::end(kDeepSkyTypeNames))
+                throw UsageError("--dso-types: unknown type \"" + item + "\"");
+            s.showType[static_cast<size_t>(known - std::begin(kDeepSkyTypeNames))] = true;
+        }
+    }
+    if (count == 0) throw UsageError("--dso-types: empty list");
+}
+
 void ApplyArguments(const ParsedArguments& args) {
     const chart::ChartMode mode = ModeFromArguments(args);
     chart::gChartMode = mode;
@@ -196,6 +235,9 @@ void ApplyArguments(const ParsedArguments& args) {
         chart::gStars.narrowFieldLimit = limit;
     }
     chart::gStars.tychoCatalogue = args.Has("tycho");
+    chart::gDeepSky.magnitudeLimit = WholeNumber(args, "dso-limit", 10, -2, 99);
+    chart::gDeepSky.countSetting = WholeNumber(args, "dso-count", 10, 1, 50);
+    if (const auto types = args.Value("dso-types")) ApplyDeepSkyTypes(*types);
     chart::gGrids.grid = GridFromArguments(args, mode);
     chart::gGrids.spacing = WholeNumber(args, "grid-spacing", 15, 1, 90);
 }
@@ -244,6 +286,13 @@ nlohmann::json DrawnObjects() {
                 ? std::string()
                 : chart::ChartTextToUtf8(named.namedStars[entry->second].displayName);
         add(c.stars[i], ObjectKind::Star, static_cast<int>(n), name);
+    }
+    // Deep-sky objects by record number, named by their primary designation.
+    const auto& deepSky = catalog::DeepSky().records;
+    for (size_t i = 0; i < c.deepSky.size() && i < deepSky.size(); ++i) {
+        if (!c.deepSky[i].Drawn()) continue;
+        add(c.deepSky[i], ObjectKind::DeepSky, static_cast<int>(i),
+            catalog::FormatDesignation(deepSky[i].Primary()));
     }
     return objects;
 }

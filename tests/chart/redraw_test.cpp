@@ -224,19 +224,20 @@ TEST_F(RedrawTest, PollsEvery5000StarsAndBetweenLayers) {
     Equatorial(0, 0, 180);
     CountingMonitor count;
     Redraw(400, 300, count);
-    // Between layers (after the Milky Way, the stars, the constellations,
-    // the bodies and the lines) and after 5,000 and 10,000 star records.
-    EXPECT_EQ(count.polls, 7);
+    // Between layers (after the Milky Way, the deep-sky objects, the stars,
+    // the constellations, the bodies and the lines) and after 5,000 and
+    // 10,000 star records.
+    EXPECT_EQ(count.polls, 8);
 }
 
 TEST_F(RedrawTest, AStopRequestAbandonsTheRedrawAtOnce) {
     UseStars(SpreadStars(12000, 50));
     Equatorial(0, 0, 180);
     gGrids.grid = GridType::Equatorial;
-    CountingMonitor stopInStars(2);  // at the 5,000th star record
+    CountingMonitor stopInStars(3);  // at the 5,000th star record
     const RedrawResult r = Redraw(400, 300, stopInStars);
     EXPECT_EQ(r.outcome, RedrawOutcome::Stopped);
-    EXPECT_EQ(stopInStars.polls, 2);
+    EXPECT_EQ(stopInStars.polls, 3);
     const size_t marks = Count('P', Ramp) + Count('D', Ramp);
     EXPECT_GT(marks, 0u);
     EXPECT_LT(marks, 5000u);

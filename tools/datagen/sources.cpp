@@ -31,6 +31,8 @@ constexpr std::array kSources{
     SourcePackage{PackageKind::Debian, "python3-astropy", "5.2.1-2+deb12u1",
                   "5eaf4902cc15b673a5c761c691760dfff012ed2bfd2c061fba95c5785fcce41d",
                   "BSD-3-Clause"},
+    SourcePackage{PackageKind::Debian, "xplanet", "1.3.1-3+b1",
+                  "4081fb02d71588a886467dbdc62d9ed5732a46af74503e0f6b74de2e434b8755", "GPL-2+"},
 };
 
 std::string ShellQuote(const std::filesystem::path& path) {

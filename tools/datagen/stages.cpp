@@ -7,13 +7,11 @@ extern const Stage kDe404Stage;
 extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
+extern const Stage kDeepSkyStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
-        kDe404Stage,
-        kStarsStage,
-        kBoundsStage,
-        kMilkyWayStage,
+        kDe404Stage, kStarsStage, kBoundsStage, kMilkyWayStage, kDeepSkyStage,
     };
     return stages;
 }
