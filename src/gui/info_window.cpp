@@ -7,6 +7,7 @@
 #include "astro/angles.h"
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "catalog/star_position.h"
 #include "chart/solar_system.h"
 #include "gui/desktop_state.h"
@@ -49,6 +50,14 @@ std::optional<Place> ApparentPlace(const solar::ObjectRef& object) {
             catalog::StarToBodyState(body, *star);
             break;
         }
+        case solar::ObjectKind::DeepSky: {
+            const catalog::DeepSkyRecord* r = catalog::DeepSkyRecordAt(object.index);
+            if (!r) return std::nullopt;
+            body = solar::BodyState{};
+            body.context = &context;
+            catalog::DeepSkyToBodyState(body, *r);
+            break;
+        }
         default:
             return std::nullopt;
     }
@@ -80,6 +89,9 @@ std::string ObjectName(const solar::ObjectRef& object) {
             return "Star " + std::to_string(object.index);
         }
         case solar::ObjectKind::DeepSky:
+            if (catalog::DeepSkyRecordAt(object.index))
+                return catalog::DeepSkyDisplayName(catalog::DeepSky(),
+                                                   static_cast<uint32_t>(object.index));
             return "Deep-sky object " + std::to_string(object.index + 1);
         case solar::ObjectKind::MinorBody:
             return "Minor body " + std::to_string(object.index + 1);
@@ -94,6 +106,12 @@ std::string ObjectInfoText(const solar::ObjectRef& object) {
     std::string text =
         ObjectName(object) + "\n\n" + shell::CatalogueText(shell::kMsgCoordinatesHeading) + "\n";
     const std::optional<Place> place = ApparentPlace(object);
+    if (object.kind == solar::ObjectKind::DeepSky && catalog::DeepSkyRecordAt(object.index)) {
+        text =
+            ObjectName(object) + "\n\n" +
+            catalog::DeepSkyInformation(catalog::DeepSky(), static_cast<uint32_t>(object.index)) +
+            "\n" + shell::CatalogueText(shell::kMsgCoordinatesHeading) + "\n";
+    }
     if (!place) return text;
     text += shell::CatalogueText(shell::kMsgTopocentricEquatorial) + "\n";
     text += Line(shell::kMsgRightAscension, astro::FormatHours(place->rightAscension));

@@ -16,9 +16,12 @@
 #include <QVBoxLayout>
 
 #include "astro/angles.h"
+#include "catalog/deep_sky_edit.h"
 #include "chart/navigation.h"
+#include "chart/positions.h"
 #include "chart/settings.h"
 #include "gui/chart_widget.h"
+#include "gui/deep_sky_editor.h"
 #include "gui/info_window.h"
 #include "gui/navigation_pad.h"
 #include "gui/place_panel.h"
@@ -26,6 +29,7 @@
 #include "gui/project.h"
 #include "gui/qt_requester.h"
 #include "gui/screen_mode_dialog.h"
+#include "gui/search_window.h"
 #include "gui/time_panel.h"
 #include "shell/environment.h"
 #include "shell/error_reporters.h"
@@ -220,6 +224,12 @@ void MainWindow::BuildMenus() {
         chart::gColours.nightMode = on;
         StateChanged();
     });
+
+    chartMenu->addSeparator();
+    connect(AddAction(chartMenu, "findObject", tr("&Find object…"), QKeySequence::Find),
+            &QAction::triggered, this, &MainWindow::ShowSearchWindow);
+    connect(AddAction(chartMenu, "deepSkyEditor", tr("&Deep-sky catalogue…")), &QAction::triggered,
+            this, &MainWindow::ShowDeepSkyEditor);
 
     QMenu* time = menuBar()->addMenu(tr("&Time"));
     connect(AddAction(time, "now", tr("&Now"), QKeySequence(tr("Ctrl+T"))), &QAction::triggered,
@@ -488,6 +498,49 @@ void MainWindow::ShowPreferences() {
     preferences_->show();
     preferences_->raise();
     preferences_->activateWindow();
+}
+
+void MainWindow::ShowSearchWindow() {
+    auto* window = findChild<SearchWindow*>(QStringLiteral("searchWindow"));
+    if (!window) window = new SearchWindow(this);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->Box()->setFocus();
+    window->Box()->selectAll();
+}
+
+void MainWindow::ShowDeepSkyEditor() {
+    auto* editor = findChild<DeepSkyEditor*>(QStringLiteral("deepSkyEditor"));
+    if (!editor) {
+        editor = new DeepSkyEditor(this);
+        connect(editor, &DeepSkyEditor::CatalogueEdited, this, &MainWindow::DeepSkyCatalogueEdited);
+        connect(editor, &DeepSkyEditor::CentreRequested, this, [this](uint32_t record) {
+            const solar::ObjectRef object{solar::ObjectKind::DeepSky, static_cast<int>(record)};
+            if (CentreChartOnObject(object).placed) {
+                chart_->MarkObject(object);
+                StateChanged();
+            }
+        });
+    }
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+}
+
+void MainWindow::DeepSkyCatalogueEdited(uint32_t from, uint32_t to) {
+    // The chart's cache holds old record numbers until the next redraw.
+    chart::gPositions.ResetDeepSky(chart::gPositions.deepSky.size());
+    if (lastInfo_ && lastInfo_->Object().kind == solar::ObjectKind::DeepSky) {
+        solar::ObjectRef moved = lastInfo_->Object();
+        moved.index = static_cast<int>(
+            catalog::RenumberedRecord(static_cast<uint32_t>(moved.index), from, to));
+        lastInfo_->close();
+        ShowObjectInformation(moved);
+    }
+    if (auto* search = findChild<SearchWindow*>(QStringLiteral("searchWindow"))) search->Refresh();
+    chart_->MarkObject({solar::ObjectKind::Sun, -1});
+    chart_->RequestRedraw();
 }
 
 void MainWindow::ShowObjectInformation(const solar::ObjectRef& object) {

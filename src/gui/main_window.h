@@ -77,6 +77,11 @@ class MainWindow final : public QMainWindow {
     void SaveProjectAs();
     void NewProject();
     void ShowPreferences();
+    void ShowSearchWindow();
+    void ShowDeepSkyEditor();
+    // After an edit of the deep-sky catalogue: record numbers between
+    // `from` and `to` moved.
+    void DeepSkyCatalogueEdited(uint32_t from, uint32_t to);
     void ChooseWindowSize();
     void SaveWindowState();
     void RestoreWindowPosition();
