@@ -136,6 +136,12 @@ int16_t DeepSkyTypeOfStellarium(uint32_t type) {
 int16_t DeepSkyMagnitude10(const StellariumDso& o) {
     if (o.type == kDarkNebulaType || o.type == kMolecularCloudType)
         return catalog::kUnknownMagnitude10;
+    // Lynds' opacity class (1 to 6) stands in the V field of the few other
+    // objects of his list as well.
+    const auto ldn = o.numbers.find("LDN");
+    if (ldn != o.numbers.end() && ldn->second != 0 && o.bMag >= 90 && o.vMag >= 1 &&
+        o.vMag <= 6 && o.vMag == std::floor(o.vMag))
+        return catalog::kUnknownMagnitude10;
     const double m = o.vMag < 90 ? o.vMag : o.bMag < 90 ? o.bMag : 99;
     if (m >= 90) return catalog::kUnknownMagnitude10;
     return static_cast<int16_t>(std::lround(m * 10.0));

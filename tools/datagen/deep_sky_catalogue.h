@@ -34,8 +34,9 @@ struct DeepSkyCatalogue {
 int16_t DeepSkyTypeOfStellarium(uint32_t type);
 
 // The magnitude in tenths: V, else B, else none (kUnknownMagnitude10).
-// Dark nebulae and molecular clouds carry an opacity class in those fields,
-// not a magnitude: they have none.
+// Dark nebulae and molecular clouds, and the other objects of Lynds' dark
+// nebulae with a whole V of 1 to 6 and no B, carry an opacity class in
+// those fields, not a magnitude: they have none.
 int16_t DeepSkyMagnitude10(const StellariumDso& o);
 
 // The designations of an object in the order of preference for its label.

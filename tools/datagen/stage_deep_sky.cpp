@@ -117,7 +117,7 @@ void RunDeepSky(const GenerationContext& context) {
 
 extern const Stage kDeepSkyStage{
     "deep-sky",
-    "1",
+    "2",
     {"stellarium-data"},
     {"DeepSky/ds.data", "DeepSky/dsident.data", "DeepSky/names.data", "DeepSky/dreyer.data"},
     RunDeepSky,
