@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QIcon>
+#include <algorithm>
 
 #include "gui/flags.h"
 #include "gui/places_state.h"
@@ -43,6 +44,8 @@ void PlaceCompleter::Complete(const QString& text) {
     if (matches_.empty()) {
         completer_->popup()->hide();
     } else {
+        // Wide enough for "town (region, country)" beside a narrow field.
+        completer_->popup()->setMinimumWidth(std::max(edit_->width(), 420));
         completer_->complete();
     }
 }

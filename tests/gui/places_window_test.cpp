@@ -134,5 +134,26 @@ TEST_F(PlacesWindowTest, ThePlacePanelFindsAndUsesAPlace) {
     EXPECT_EQ(gMainObserver.height(), 1296);
 }
 
+TEST(QtTimeZones, MatchTheTzDatabase) {
+    // The offsets as Python's zoneinfo module gives them (tz database 2025b),
+    // the same instants as the C library's test: 2024-01-15 and 2024-07-15,
+    // 12:00 UT.
+    const double january = astro::JulianDayFromCalendar(15, 1, 2024, 0.5, 0.0);
+    const double july = astro::JulianDayFromCalendar(15, 7, 2024, 0.5, 0.0);
+    const struct {
+        const char* zone;
+        double at, hours;
+    } cases[] = {{"Europe/Berlin", january, 1.0},       {"Europe/Berlin", july, 2.0},
+                 {"Australia/Adelaide", january, 10.5}, {"Australia/Adelaide", july, 9.5},
+                 {"Asia/Kathmandu", july, 5.75},        {"Pacific/Chatham", january, 13.75},
+                 {"Pacific/Chatham", july, 12.75}};
+    for (const auto& c : cases) {
+        const auto hours = ZoneOffsetHours(c.zone, c.at);
+        ASSERT_TRUE(hours) << c.zone;
+        EXPECT_DOUBLE_EQ(*hours, c.hours) << c.zone << " at " << c.at;
+    }
+    EXPECT_FALSE(ZoneOffsetHours("Nowhere/Town", july));
+}
+
 }  // namespace
 }  // namespace vantor::gui
