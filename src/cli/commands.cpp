@@ -14,6 +14,7 @@ extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
+extern const Command kPlacesCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -22,6 +23,7 @@ std::span<const Command> Commands() {
         kChartCommand,
 #endif
         kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand, kCrossIdCommand,
+        kPlacesCommand,
     };
     return commands;
 }

@@ -8,10 +8,18 @@ extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
 extern const Stage kDeepSkyStage;
+extern const Stage kPlacesStage;
+extern const Stage kFlagsStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
-        kDe404Stage, kStarsStage, kBoundsStage, kMilkyWayStage, kDeepSkyStage,
+        kDe404Stage,
+        kStarsStage,
+        kBoundsStage,
+        kMilkyWayStage,
+        kPlacesStage,
+        kFlagsStage,
+        kDeepSkyStage,
     };
     return stages;
 }
