@@ -228,4 +228,100 @@ StarIdentifiers CrossIndex::StarOfHip(uint32_t hip) const {
     return ids;
 }
 
+CrossIndexInMemory CrossIndexInMemory::Load(const std::filesystem::path& directory) {
+    CrossIndexInMemory m;
+    const std::vector<uint8_t> ppm = ReadBytes(directory / "ppm.index");
+    m.stars_.reserve(ppm.size() / kPpmIndexRecordSize);
+    for (size_t at = 0; at + kPpmIndexRecordSize <= ppm.size(); at += kPpmIndexRecordSize) {
+        m.stars_.push_back(DecodePpmIndexRecord(
+            std::span<const uint8_t, kPpmIndexRecordSize>(&ppm[at], kPpmIndexRecordSize)));
+        const auto star = static_cast<uint32_t>(m.stars_.size());
+        if (m.stars_.back().sao) m.starOfSao_.emplace(m.stars_.back().sao, star);
+        if (m.stars_.back().hd) m.starOfHd_.emplace(m.stars_.back().hd, star);
+    }
+    const auto words = [&](const char* file, std::vector<uint32_t>& out,
+                           std::unordered_map<uint32_t, uint32_t>* positions) {
+        const std::vector<uint8_t> bytes = ReadBytes(directory / file);
+        for (size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+            out.push_back(LoadU32(&bytes[at]));
+            if (positions && out.back())
+                positions->emplace(out.back(), static_cast<uint32_t>(out.size()));
+        }
+    };
+    words("ybs.index", m.ybs_, &m.ybsOfSao_);
+    words("gc.index", m.gc_, &m.gcOfSao_);
+    words("hip.index", m.hip_, &m.hipOfHd_);
+    return m;
+}
+
+uint32_t CrossIndexInMemory::Find(const std::unordered_map<uint32_t, uint32_t>& map, uint32_t key) {
+    if (key == 0) return 0;
+    const auto found = map.find(key);
+    return found == map.end() ? 0 : found->second;
+}
+
+void CrossIndexInMemory::Complete(StarIdentifiers& ids) const {
+    ids.ybs = static_cast<uint16_t>(Find(ybsOfSao_, ids.sao));
+    ids.gc = static_cast<uint16_t>(Find(gcOfSao_, ids.sao));
+    ids.hip = Find(hipOfHd_, ids.hd);
+}
+
+StarIdentifiers CrossIndexInMemory::IdentifiersOfStar(uint32_t starNumber) const {
+    StarIdentifiers ids;
+    ids.starNumber = starNumber;
+    if (starNumber == 0 || starNumber > stars_.size()) return ids;
+    const PpmIndexRecord& r = stars_[starNumber - 1];
+    ids.ppm = r.ppm;
+    ids.sao = r.sao;
+    ids.hd = r.hd;
+    Complete(ids);
+    return ids;
+}
+
+StarIdentifiers CrossIndexInMemory::StarOfSao(uint32_t sao) const {
+    if (const uint32_t star = Find(starOfSao_, sao)) return IdentifiersOfStar(star);
+    StarIdentifiers ids;
+    ids.sao = sao;
+    return ids;
+}
+
+StarIdentifiers CrossIndexInMemory::StarOfHd(uint32_t hd) const {
+    if (const uint32_t star = Find(starOfHd_, hd)) return IdentifiersOfStar(star);
+    StarIdentifiers ids;
+    ids.hd = hd;
+    return ids;
+}
+
+StarIdentifiers CrossIndexInMemory::StarOfYbs(uint32_t ybs) const {
+    StarIdentifiers ids;
+    ids.ybs = static_cast<uint16_t>(ybs);
+    if (ybs == 0) return ids;
+    ids.sao = ybs <= ybs_.size() ? ybs_[ybs - 1] : 0;
+    if (const uint32_t star = Find(starOfSao_, ids.sao)) {
+        const PpmIndexRecord& r = stars_[star - 1];
+        ids.starNumber = star;
+        ids.ppm = r.ppm;
+        ids.hd = r.hd;
+        ids.hip = Find(hipOfHd_, ids.hd);
+    }
+    ids.gc = static_cast<uint16_t>(Find(gcOfSao_, ids.sao));
+    return ids;
+}
+
+StarIdentifiers CrossIndexInMemory::StarOfHip(uint32_t hip) const {
+    StarIdentifiers ids;
+    ids.hip = hip;
+    if (hip == 0) return ids;
+    ids.hd = hip <= hip_.size() ? hip_[hip - 1] : 0;
+    if (const uint32_t star = Find(starOfHd_, ids.hd)) {
+        const PpmIndexRecord& r = stars_[star - 1];
+        ids.starNumber = star;
+        ids.ppm = r.ppm;
+        ids.sao = r.sao;
+    }
+    ids.ybs = static_cast<uint16_t>(Find(ybsOfSao_, ids.sao));
+    ids.gc = static_cast<uint16_t>(Find(gcOfSao_, ids.sao));
+    return ids;
+}
+
 }  // namespace vantor::catalog

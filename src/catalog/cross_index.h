@@ -17,6 +17,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace vantor::catalog {
 
@@ -85,6 +87,28 @@ class CrossIndex {
     void FillFromSao(StarIdentifiers& ids) const;
 
     std::filesystem::path directory_;
+};
+
+// The same lookups over the files read once into memory, for the search,
+// which asks for many stars at a time: every answer equals CrossIndex's.
+class CrossIndexInMemory {
+  public:
+    static CrossIndexInMemory Load(const std::filesystem::path& directory);
+
+    StarIdentifiers IdentifiersOfStar(uint32_t starNumber) const;
+    StarIdentifiers StarOfSao(uint32_t sao) const;
+    StarIdentifiers StarOfHd(uint32_t hd) const;
+    StarIdentifiers StarOfYbs(uint32_t ybs) const;
+    StarIdentifiers StarOfHip(uint32_t hip) const;
+
+  private:
+    static uint32_t Find(const std::unordered_map<uint32_t, uint32_t>& map, uint32_t key);
+    void Complete(StarIdentifiers& ids) const;  // HR, GC and HIP from SAO and HD
+
+    std::vector<PpmIndexRecord> stars_;  // by StarNumber - 1
+    std::vector<uint32_t> ybs_, gc_, hip_;
+    // The first star, HR, GC or HIP number of each SAO or HD number.
+    std::unordered_map<uint32_t, uint32_t> starOfSao_, starOfHd_, ybsOfSao_, gcOfSao_, hipOfHd_;
 };
 
 }  // namespace vantor::catalog

@@ -16,6 +16,7 @@
 
 #include "astro/angles.h"
 #include "astro/settings.h"
+#include "catalog/deep_sky.h"
 #include "chart/colours.h"
 #include "chart/context.h"
 #include "chart/settings.h"
@@ -60,6 +61,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
     tabs_ = new QTabWidget(this);
     tabs_->addTab(ChartPage(), tr("Chart"));
     tabs_->addTab(StarsPage(), tr("Stars"));
+    tabs_->addTab(DeepSkyPage(), tr("Deep sky"));
     tabs_->addTab(LinesPage(), tr("Lines"));
     tabs_->addTab(SolarSystemPage(), tr("Solar system"));
     tabs_->addTab(ColoursPage(), tr("Colours"));
@@ -227,6 +229,33 @@ QWidget* PreferencesDialog::StarsPage() {
     form->addRow(b.Check(tr("Proper names"), s.properNames));
     form->addRow(b.Check(tr("Bayer letters"), s.bayerLetters));
     form->addRow(b.Check(tr("Flamsteed numbers"), s.flamsteedNumbers));
+    return page;
+}
+
+QWidget* PreferencesDialog::DeepSkyPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    Binder b{this, refreshers_, [this] { Changed(); }};
+    chart::DeepSkySettings& s = chart::gDeepSky;
+    form->addRow(b.Check(tr("Deep-sky objects"), s.objectsOn));
+    form->addRow(b.Check(tr("Labels"), s.labels));
+    form->addRow(tr("Limit"), b.Int(s.magnitudeLimit, -2, 99, tr(" mag")));
+    form->addRow(tr("Max. #"), b.Int(s.countSetting, 1, 50, tr(" × 10")));
+    auto* style = new QComboBox(this);
+    style->addItems({tr("0: points"), tr("1: crosses and outlines"), tr("2: outlines"),
+                     tr("3: outlines or pictures")});
+    refreshers_.push_back([style] { style->setCurrentIndex(chart::gDeepSky.style); });
+    connect(style, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0) return;
+        chart::gDeepSky.style = i;
+        Changed();
+    });
+    form->addRow(tr("Style"), style);
+    for (int k = 0; k < catalog::kDeepSkyTypeCount; ++k) {
+        form->addRow(b.Check(QString::fromStdString(catalog::DeepSkyTypeName(k)),
+                             s.showType[static_cast<size_t>(k)]));
+    }
+    form->addRow(b.Check(tr("Objects without a type"), s.showUntyped));
     return page;
 }
 

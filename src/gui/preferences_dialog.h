@@ -28,6 +28,7 @@ class PreferencesDialog final : public QDialog {
   private:
     QWidget* ChartPage();
     QWidget* StarsPage();
+    QWidget* DeepSkyPage();
     QWidget* LinesPage();
     QWidget* SolarSystemPage();
     QWidget* ColoursPage();

@@ -94,6 +94,14 @@ Json ChartJson(const ProjectState& s) {
           {"properNames", s.stars.properNames},
           {"bayerLetters", s.stars.bayerLetters},
           {"flamsteedNumbers", s.stars.flamsteedNumbers}}},
+        {"deepSky",
+         {{"on", s.deepSky.objectsOn},
+          {"labels", s.deepSky.labels},
+          {"magnitudeLimit", s.deepSky.magnitudeLimit},
+          {"count", s.deepSky.countSetting},
+          {"style", s.deepSky.style},
+          {"showType", Flags(s.deepSky.showType)},
+          {"showUntyped", s.deepSky.showUntyped}}},
         {"grids",
          {{"grid", static_cast<int>(s.grids.grid)},
           {"equatorLine", s.grids.equatorLine},
@@ -396,6 +404,16 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(st, "bayerLetters", sp, stars.bayerLetters);
     r.Bool(st, "flamsteedNumbers", sp, stars.flamsteedNumbers);
 
+    const Json* ds = r.Object(*c, "deepSky", p);
+    const std::string dp = p + ".deepSky";
+    r.Bool(ds, "on", dp, s.deepSky.objectsOn);
+    r.Bool(ds, "labels", dp, s.deepSky.labels);
+    r.Int(ds, "magnitudeLimit", dp, s.deepSky.magnitudeLimit, -2, 99);
+    r.Int(ds, "count", dp, s.deepSky.countSetting, 1, 50);
+    r.Int(ds, "style", dp, s.deepSky.style, 0, 3);
+    r.FlagArray(ds, "showType", dp, s.deepSky.showType);
+    r.Bool(ds, "showUntyped", dp, s.deepSky.showUntyped);
+
     const Json* g = r.Object(*c, "grids", p);
     const std::string gp = p + ".grids";
     int grid = static_cast<int>(s.grids.grid);
@@ -489,6 +507,7 @@ ProjectState CaptureProject() {
     s.orientation = chart::gOrientation;
     s.colours = chart::gColours;
     s.stars = chart::gStars;
+    s.deepSky = chart::gDeepSky;
     s.grids = chart::gGrids;
     s.constellations = chart::gConstellations;
     s.solarSystem = chart::gSolarSystem;
@@ -510,6 +529,7 @@ void ApplyProject(const ProjectState& s) {
     chart::gOrientation = s.orientation;
     chart::gColours = s.colours;
     chart::gStars = s.stars;
+    chart::gDeepSky = s.deepSky;
     chart::gGrids = s.grids;
     chart::gConstellations = s.constellations;
     chart::gSolarSystem = s.solarSystem;

@@ -40,6 +40,7 @@ struct ProjectState {
     chart::OrientationSettings orientation;
     chart::ColourSettings colours;
     chart::StarSettings stars;
+    chart::DeepSkySettings deepSky;
     chart::GridSettings grids;
     chart::ConstellationSettings constellations;
     chart::SolarSystemSettings solarSystem;

@@ -172,6 +172,9 @@ std::vector<SearchHit> SearchObjects(std::string_view text, size_t limit) {
     } else {
         std::sort(unique.begin(), unique.end(), order);
     }
+    for (SearchHit& hit : unique) {
+        if (SearchProvider* provider = ProviderFor(hit.object)) provider->Describe(hit);
+    }
     return unique;
 }
 

@@ -52,8 +52,11 @@ struct SearchQuery {
 class SearchProvider {
   public:
     virtual ~SearchProvider() = default;
-    // Adds the objects whose keys match the query, each with its best rank.
+    // Adds the objects whose keys match the query, each with its best rank,
+    // name and magnitude; cheaply, for there may be many.
     virtual void Collect(const SearchQuery& query, std::vector<SearchHit>& hits) = 0;
+    // Fills the further names of a hit that made the ranked list.
+    virtual void Describe(SearchHit& hit) { (void)hit; }
     // Whether the provider answers for objects of this kind.
     virtual bool Owns(solar::ObjectKind kind) const = 0;
     // The object's apparent place for the context (right ascension,

@@ -13,6 +13,7 @@
 #include "search/search.h"
 #include "shell/message_catalogue.h"
 #include "shell/message_numbers.h"
+#include "shell/progdir.h"
 #include "solar/positions.h"
 #include "solar/state.h"
 
@@ -65,7 +66,7 @@ class StarProvider final : public SearchProvider {
         Refresh(tables);
         for (size_t i = 0; i < keys_.size(); ++i) {
             if (const auto rank = BestMatch(keys_[i], query.folded))
-                hits.push_back(HitOf(tables, tables.namedStars[i].starNumber, *rank));
+                hits.push_back(QuickHit(tables.namedStars[i], *rank));
         }
         if (const auto number = ParseCatalogueNumber(query.folded)) {
             if (const uint32_t star = StarOfNumber(*number))
@@ -98,9 +99,16 @@ class StarProvider final : public SearchProvider {
         return object.index > 0 ? static_cast<catalog::StarNumber>(object.index) : 0;
     }
 
+    // The cross-index files, read once when first needed.
+    static const catalog::CrossIndexInMemory& CrossIndex() {
+        static const catalog::CrossIndexInMemory index =
+            catalog::CrossIndexInMemory::Load(shell::ProgPath("PROGDIR:Data/Index"));
+        return index;
+    }
+
     static uint32_t StarOfNumber(const CatalogueNumber& n) {
         if (n.catalogue == "star") return n.number <= catalog::StarCount() ? n.number : 0;
-        const auto index = catalog::CrossIndex::OfProgram();
+        const auto& index = CrossIndex();
         if (n.catalogue == "hip") return index.StarOfHip(n.number).starNumber;
         if (n.catalogue == "hd") return index.StarOfHd(n.number).starNumber;
         if (n.catalogue == "sao") return index.StarOfSao(n.number).starNumber;
@@ -136,6 +144,36 @@ class StarProvider final : public SearchProvider {
         data_ = tables.namedStars.data();
     }
 
+    // The name and magnitude of one named-star entry.
+    static SearchHit QuickHit(const catalog::NamedStar& s, MatchRank rank) {
+        SearchHit hit;
+        hit.object = {ObjectKind::Star, static_cast<int>(s.starNumber)};
+        hit.rank = rank;
+        const std::string abbreviation(catalog::ConstellationAbbreviations()[s.constellation]);
+        if (s.properName) {
+            hit.name = catalog::CatalogueTextToUtf8(*s.properName);
+        } else if (s.bayer) {
+            hit.name = catalog::CatalogueTextToUtf8(*s.bayer) + " " + abbreviation;
+        } else if (s.flamsteed) {
+            hit.name = std::string(*s.flamsteed) + " " + abbreviation;
+        }
+        if (const auto record = catalog::StarBlockRecord(s.starNumber - 1))
+            hit.magnitude = record->Magnitude();
+        return hit;
+    }
+
+  public:
+    void Describe(SearchHit& hit) override {
+        const SearchHit full =
+            HitOf(catalog::Catalogue().named, StarNumberOf(hit.object), hit.rank);
+        if (hit.name.empty()) hit.name = full.name;
+        hit.designations.clear();
+        for (const std::string& d : full.designations)
+            if (d != hit.name) hit.designations.push_back(d);
+        if (full.name != hit.name) hit.designations.insert(hit.designations.begin(), full.name);
+    }
+
+  private:
     static SearchHit HitOf(const catalog::NamedStarTables& tables, catalog::StarNumber star,
                            MatchRank rank) {
         SearchHit hit;
@@ -156,8 +194,7 @@ class StarProvider final : public SearchProvider {
             hit.name = hit.designations.front();
             hit.designations.erase(hit.designations.begin());
         }
-        const catalog::StarIdentifiers ids =
-            catalog::CrossIndex::OfProgram().IdentifiersOfStar(star);
+        const catalog::StarIdentifiers ids = CrossIndex().IdentifiersOfStar(star);
         if (ids.hip) hit.designations.push_back("HIP " + std::to_string(ids.hip));
         if (ids.hd) hit.designations.push_back("HD " + std::to_string(ids.hd));
         if (ids.sao) hit.designations.push_back("SAO " + std::to_string(ids.sao));
@@ -177,18 +214,23 @@ class DeepSkyProvider final : public SearchProvider {
     void Collect(const SearchQuery& query, std::vector<SearchHit>& hits) override {
         const catalog::DeepSkyTables& tables = catalog::DeepSky();
         Refresh(tables);
-        std::vector<std::pair<uint32_t, MatchRank>> found;
+        // The best rank of each object over its keys.
+        constexpr int kNone = 3;
+        std::vector<int8_t> best(tables.records.size(), kNone);
         for (const Key& key : keys_) {
             if (const auto rank = Match(key.folded, query.folded))
-                found.emplace_back(key.record, *rank);
+                best[key.record] = std::min<int8_t>(best[key.record], static_cast<int8_t>(*rank));
         }
         // A designation in any spelling the parser knows ("N 224", "ESO
         // 123-45A", "Messier 31") is a whole match.
         if (const auto designation = catalog::ParseDesignation(query.text)) {
             for (uint32_t record : catalog::FindDeepSkyObjects(tables, *designation))
-                found.emplace_back(record, MatchRank::Exact);
+                best[record] = static_cast<int8_t>(MatchRank::Exact);
         }
-        for (const auto& [record, rank] : found) hits.push_back(HitOf(tables, record, rank));
+        for (uint32_t record = 0; record < best.size(); ++record) {
+            if (best[record] != kNone)
+                hits.push_back(HitOf(tables, record, static_cast<MatchRank>(best[record])));
+        }
     }
 
     bool Owns(ObjectKind kind) const override { return kind == ObjectKind::DeepSky; }
@@ -226,22 +268,31 @@ class DeepSkyProvider final : public SearchProvider {
         generation_ = tables.generation;
     }
 
+    // The common name (or the primary designation) and the magnitude.
     static SearchHit HitOf(const catalog::DeepSkyTables& tables, uint32_t record, MatchRank rank) {
         const catalog::DeepSkyRecord& r = tables.records[record];
         SearchHit hit;
         hit.object = {ObjectKind::DeepSky, static_cast<int>(record)};
         hit.rank = rank;
-        hit.designations = catalog::DeepSkyDesignationTexts(r);
         if (const auto name = catalog::DeepSkyCommonName(tables, record)) {
             hit.name = std::string(*name);
-        } else if (!hit.designations.empty()) {
-            hit.name = hit.designations.front();
-            hit.designations.erase(hit.designations.begin());
+        } else {
+            hit.name = catalog::FormatDesignation(r.Primary());
         }
         if (r.HasMagnitude()) hit.magnitude = r.Magnitude();
         return hit;
     }
 
+  public:
+    void Describe(SearchHit& hit) override {
+        const catalog::DeepSkyRecord* r = catalog::DeepSkyRecordAt(hit.object.index);
+        if (!r) return;
+        hit.designations.clear();
+        for (std::string& text : catalog::DeepSkyDesignationTexts(*r))
+            if (text != hit.name) hit.designations.push_back(std::move(text));
+    }
+
+  private:
     uint64_t generation_ = 0;
     std::vector<Key> keys_;
 };

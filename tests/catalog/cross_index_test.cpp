@@ -71,6 +71,19 @@ TEST_F(CrossIndexTest, NumberZeroFindsNothing) {
     EXPECT_EQ(index.IdentifiersOfStar(9).ppm, 0u);  // beyond the file
 }
 
+TEST_F(CrossIndexTest, TheIndexInMemoryAnswersAsTheFilesDo) {
+    const CrossIndexInMemory memory = CrossIndexInMemory::Load(dir.Path());
+    for (uint32_t n = 0; n <= 9; ++n) {
+        EXPECT_EQ(memory.IdentifiersOfStar(n), index.IdentifiersOfStar(n)) << n;
+        EXPECT_EQ(memory.StarOfHip(n), index.StarOfHip(n)) << n;
+        EXPECT_EQ(memory.StarOfYbs(n), index.StarOfYbs(n)) << n;
+    }
+    for (uint32_t n : {0u, 100u, 200u, 300u, 400u, 500u}) {
+        EXPECT_EQ(memory.StarOfSao(n), index.StarOfSao(n)) << n;
+        EXPECT_EQ(memory.StarOfHd(n), index.StarOfHd(n)) << n;
+    }
+}
+
 TEST(CrossIndex, MissingFilesLeaveTheirNumbersAtZero) {
     test::TempDir empty;
     const CrossIndex index(empty.Path());

@@ -51,6 +51,11 @@ ProjectState Sample() {
     s.stars.bayerLetters = true;
     s.stars.tychoCatalogue = true;
     s.stars.guideStarService = "http://localhost:8080";
+    s.deepSky.magnitudeLimit = 14;
+    s.deepSky.countSetting = 30;
+    s.deepSky.style = 2;
+    s.deepSky.showType[6] = false;
+    s.deepSky.showUntyped = false;
     s.grids.grid = chart::GridType::Galactic;
     s.grids.spacing = 15;
     s.grids.horizonLine = false;
@@ -101,6 +106,11 @@ void ExpectSameState(const ProjectState& a, const ProjectState& b) {
     EXPECT_EQ(a.stars.bayerLetters, b.stars.bayerLetters);
     EXPECT_EQ(a.stars.tychoCatalogue, b.stars.tychoCatalogue);
     EXPECT_EQ(a.stars.guideStarService, b.stars.guideStarService);
+    EXPECT_EQ(a.deepSky.magnitudeLimit, b.deepSky.magnitudeLimit);
+    EXPECT_EQ(a.deepSky.countSetting, b.deepSky.countSetting);
+    EXPECT_EQ(a.deepSky.style, b.deepSky.style);
+    EXPECT_EQ(a.deepSky.showType, b.deepSky.showType);
+    EXPECT_EQ(a.deepSky.showUntyped, b.deepSky.showUntyped);
     EXPECT_EQ(a.grids.grid, b.grids.grid);
     EXPECT_EQ(a.grids.spacing, b.grids.spacing);
     EXPECT_EQ(a.grids.horizonLine, b.grids.horizonLine);
@@ -219,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
             "reform_gap",
             WithChanges({{"/instant/year", 1582}, {"/instant/month", 10}, {"/instant/day", 10}}),
             "is not a day of the calendar"},
-        MalformedCase{"section_not_object", WithChange("/chart/grids", 3), "chart.grids"}),
+        MalformedCase{"section_not_object", WithChange("/chart/grids", 3), "chart.grids"},
+        MalformedCase{"deep_sky_count", WithChange("/chart/deepSky/count", 51),
+                      "chart.deepSky.count"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.what; });
 
 TEST(Project, MissingAndUnreadableFiles) {
