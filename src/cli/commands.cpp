@@ -14,6 +14,9 @@ extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
 extern const Command kRiseSetCommand;
+extern const Command kCalendarCommand;
+extern const Command kEclipsesCommand;
+extern const Command kMeteorsCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -22,7 +25,7 @@ std::span<const Command> Commands() {
         kChartCommand,
 #endif
         kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
-        kRiseSetCommand,
+        kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
     };
     return commands;
 }

@@ -64,6 +64,8 @@ SkyModel CalendarSky();
 double ApparentSunLongitude(const SkyModel& sky, const Instant& at);
 // The Moon's apparent longitude less the Sun's, [0, 2π): 0 new, π full.
 double MoonElongation(const SkyModel& sky, const Instant& at);
+// The Moon's apparent geocentric ecliptic latitude.
+double MoonLatitude(const SkyModel& sky, const Instant& at);
 
 // The seasons and phases (with their eclipses) within a window, in time order.
 Search<std::vector<CalendarEvent>> SeasonsIn(Window window, std::stop_token stop = {});

@@ -9,9 +9,9 @@
 // equatorial radii with the Earth's polar axis stretched by 1/0.996633 so
 // that the Earth is a unit sphere; the Moon's radius 0.2725076 (IAU) for
 // the penumbra and 0.272281 for the umbra (the smaller value of the NASA
-// canon, for the valleys of the limb). Lunar: the shadow enlarged for the
-// Earth's atmosphere by 2 % (Chauvenet's rule, as in the NASA canon), the
-// Earth's radius at latitude 45° (0.998340 of the equatorial one).
+// canon, for the valleys of the limb). Lunar: the Earth's radius at
+// latitude 45° (0.998340 of the equatorial one) enlarged by 1/85 for its
+// atmosphere (Danjon's rule, as the French almanac has it).
 // Contacts and greatest eclipse are refined to 0.05 s.
 //
 // Accuracy for 2000-2030 (tests/events/eclipses_test.cpp): contacts within
@@ -25,6 +25,7 @@
 
 #include "astro/vector.h"
 #include "events/search.h"
+#include "events/sky.h"
 
 namespace vantor::events {
 
@@ -68,6 +69,7 @@ struct SolarEclipse {
     Instant greatest;                 // the axis closest to the Earth's centre
     Instant begin, end;               // first and last contact of the penumbra with the Earth
     std::optional<Instant> centralBegin, centralEnd;  // the axis meets the Earth
+    std::optional<Instant> umbraBegin, umbraEnd;      // the umbra (or antumbra) touches it
     double latitude = 0.0;                            // of greatest eclipse, geographic, radians
     double longitude = 0.0;                           // east, (−π, π]
     double centralDurationSeconds = 0.0;              // at the greatest eclipse, 0 when not central
@@ -127,12 +129,16 @@ class EclipseSky {
     EclipsePath Path(const SolarEclipse& e, double stepMinutes) const;
     Window window() const { return window_; }
 
-    astro::Vector3 SunAt(double julianDayUT) const;
-    astro::Vector3 MoonAt(double julianDayUT) const;
+    // Geocentric apparent places, equatorial of date, AU.
+    astro::Vector3 SunAt(const Instant& t) const { return sun_.GeocentricAt(t.julianDayUT); }
+    astro::Vector3 MoonAt(const Instant& t) const { return moon_.GeocentricAt(t.julianDayUT); }
+    // Greenwich apparent sidereal time, radians.
+    double SiderealTimeAt(const Instant& t) const;
 
   private:
     Window window_;
-    std::vector<astro::Vector3> sun_, moon_;  // Chebyshev coefficients
+    ApparentTrack sun_, moon_;
+    double trueObliquity_ = 0.0, nutationLongitude_ = 0.0;
 };
 
 }  // namespace vantor::events

@@ -31,6 +31,10 @@ constexpr std::array kSources{
     SourcePackage{PackageKind::Debian, "python3-astropy", "5.2.1-2+deb12u1",
                   "5eaf4902cc15b673a5c761c691760dfff012ed2bfd2c061fba95c5785fcce41d",
                   "BSD-3-Clause"},
+    SourcePackage{PackageKind::Debian, "stellarium", "0.22.2-1",
+                  "104b61a516c2f28ad36b6dc9b4c16985035a369cbe914080bbba20e63330c18b", "GPL-2+"},
+    SourcePackage{PackageKind::Debian, "xplanet-images", "1.3.1-3",
+                  "72ea3f8686c9cc5f8db4797194aff10da30283ad6bce850e6f38401884d21d59", "GPL-2+"},
 };
 
 std::string ShellQuote(const std::filesystem::path& path) {
