@@ -174,15 +174,13 @@ std::optional<EclipseSky> EclipseSky::Around(const Instant& syzygy) {
     // the fit. Degree 6 leaves the Sun under 0.001″, degree 12 the Moon
     // under 0.01″ over 1.2 days.
     const Window fitted{e.window_.beginUT - 0.25, e.window_.endUT + 0.25};
-    const PlaceFunction sunPlace = [](const astro::InstantContext& c) -> std::optional<Vector3> {
-        astro::InstantContext copy = c;
-        solar::BodyState s;
-        if (!solar::ComputeSun(s, copy)) return std::nullopt;
+    const PlaceFunction sunPlace = [](const SearchContext& c) -> std::optional<Vector3> {
+        const solar::BodyState& s = c.sun;
         return astro::RectangularFromSpherical({s.distance, s.declination, s.rightAscension});
     };
-    const PlaceFunction moonPlace = [](const astro::InstantContext& c) -> std::optional<Vector3> {
+    const PlaceFunction moonPlace = [](const SearchContext& c) -> std::optional<Vector3> {
         solar::BodyState s;
-        if (!solar::ComputeMoon(s, c)) return std::nullopt;
+        if (!solar::ComputeMoon(s, c.context)) return std::nullopt;
         return astro::RectangularFromSpherical({s.distance, s.declination, s.rightAscension});
     };
     auto sun = ApparentTrack::Fit(sky, sunPlace, fitted, 6);

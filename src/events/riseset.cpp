@@ -46,8 +46,9 @@ uint16_t MinuteOfDay(const Instant& at, astro::JulianDay dayStart) {
 
 }  // namespace
 
-RiseSet::RiseSet(const SkyModel& sky, bool withTwilight, double radiusKm, int fitDegree)
-    : sky_(sky), radiusKm_(radiusKm), fitDegree_(fitDegree) {
+RiseSet::RiseSet(const SkyModel& sky, bool withTwilight, double radiusKm, int fitDegree,
+                 double fitDays)
+    : sky_(sky), radiusKm_(radiusKm), fitDegree_(fitDegree), fitDays_(fitDays) {
     events_.withTwilight = withTwilight;
 }
 
@@ -59,10 +60,14 @@ SearchStatus RiseSet::FindEvents(const astro::CivilTime& day, std::stop_token st
     const astro::JulianDay dayStart =
         astro::JulianDayFromCalendar(int(day.day()), int(day.month()), day.year(), 0.0, day.zone());
     const Window window{dayStart - kHalfMinuteDays, dayStart + 1.0 - kHalfMinuteDays};
-    const Window fitted{window.beginUT - kTrackMarginDays, window.endUT + kTrackMarginDays};
-    const PlaceFunction place = [this](const astro::InstantContext& c) { return PlaceAt(c); };
-    const auto track = ApparentTrack::Fit(sky_, place, fitted, fitDegree_);
-    if (!track) return SearchStatus::ObserverNotPlaceable;
+    const Window needed{window.beginUT - kTrackMarginDays, window.endUT + kTrackMarginDays};
+    if (!track_ || !track_->Covers(needed)) {
+        const Window fitted{needed.beginUT, needed.beginUT + fitDays_ + 2.0 * kTrackMarginDays};
+        const PlaceFunction place = [this](const SearchContext& s) { return PlaceAt(s); };
+        track_ = ApparentTrack::Fit(sky_, place, fitted, fitDegree_);
+        if (!track_) return SearchStatus::ObserverNotPlaceable;
+    }
+    const ApparentTrack* track = &*track_;
 
     const bool refraction = sky_.corrections.ApplyRefraction;
     const double temperature = sky_.site.temperature(), pressure = sky_.site.pressure();
@@ -91,9 +96,10 @@ SearchStatus RiseSet::FindEvents(const astro::CivilTime& day, std::stop_token st
     }
 
     // Upper transit: the hour angle passes 0, where its sine turns positive.
+    // The sine turns at ±90°, 12 h apart, so 2-hour probes keep every zero.
     const QuantityOfTime hourAngle{
         [&](const Instant& t) { return std::sin(track->PlaceAt(t.julianDayUT).hourAngle); },
-        kProbeStepDays};
+        2.0 / 24.0};
     const auto transits = FindCrossings(hourAngle, window, stop);
     if (transits.status == SearchStatus::Cancelled) return SearchStatus::Cancelled;
     for (const Crossing& c : transits.value) {
@@ -214,44 +220,43 @@ std::string RiseSet::EventText() const {
 // --- The family --------------------------------------------------------------
 
 RiseSetSonne::RiseSetSonne(const SkyModel& sky, double twilightDepression)
-    // The Sun's place over a day: degree 4 leaves under 0.001″.
-    : RiseSet(sky, true, RadiusOf(solar::kSun), 4) {
+    // The Sun's place over eight days: degree 12 follows the nutation's
+    // short terms (9 and 14 days, 0.2″) to under 0.01″.
+    : RiseSet(sky, true, RadiusOf(solar::kSun), 12, 8.0) {
     twilightDepression_ = twilightDepression;
 }
 
-std::optional<astro::Vector3> RiseSetSonne::PlaceAt(const astro::InstantContext& context) const {
-    astro::InstantContext copy = context;
-    solar::BodyState sun;
-    if (!solar::ComputeSun(sun, copy)) return std::nullopt;
-    return PlaceVector(sun, sun.distance);
+std::optional<astro::Vector3> RiseSetSonne::PlaceAt(const SearchContext& s) const {
+    return PlaceVector(s.sun, s.sun.distance);
 }
 
 RiseSetMond::RiseSetMond(const SkyModel& sky)
     // The Moon moves 13° a day with a 27-day period and the short terms of
     // the lunar series; degree 8 over 26 h leaves under 0.01″.
-    : RiseSet(sky, false, RadiusOf(solar::kMoon), 8) {}
+    : RiseSet(sky, false, RadiusOf(solar::kMoon), 8, 1.0) {}
 
-std::optional<astro::Vector3> RiseSetMond::PlaceAt(const astro::InstantContext& context) const {
+std::optional<astro::Vector3> RiseSetMond::PlaceAt(const SearchContext& s) const {
     solar::BodyState moon;
-    if (!solar::ComputeMoon(moon, context)) return std::nullopt;
+    if (!solar::ComputeMoon(moon, s.context)) return std::nullopt;
     return PlaceVector(moon, moon.distance);
 }
 
 RiseSetPlanet::RiseSetPlanet(const SkyModel& sky, solar::PlanetIndex planet)
-    : RiseSet(sky, false, 0.0, 5), planet_(planet) {}
+    // Eight days: the planets turn slowly, Mercury fastest (2°/day).
+    : RiseSet(sky, false, 0.0, 12, 8.0), planet_(planet) {}
 
-std::optional<astro::Vector3> RiseSetPlanet::PlaceAt(const astro::InstantContext& context) const {
+std::optional<astro::Vector3> RiseSetPlanet::PlaceAt(const SearchContext& s) const {
     solar::BodyState body;
-    if (!solar::ComputePlanet(body, planet_, context)) return std::nullopt;
+    if (!solar::ComputePlanet(body, planet_, s.context)) return std::nullopt;
     return PlaceVector(body, body.distance);
 }
 
 RiseSetStern::RiseSetStern(const SkyModel& sky, const catalog::StarRecord& star)
-    : RiseSet(sky, false, 0.0, 2), star_(star) {}
+    : RiseSet(sky, false, 0.0, 4, 8.0), star_(star) {}
 
-std::optional<astro::Vector3> RiseSetStern::PlaceAt(const astro::InstantContext& context) const {
+std::optional<astro::Vector3> RiseSetStern::PlaceAt(const SearchContext& s) const {
     solar::BodyState body;
-    body.context = &context;
+    body.context = &s.context;
     catalog::StarToBodyState(body, star_);
     return PlaceVector(body, kStarDistanceAu);
 }

@@ -84,10 +84,13 @@ class RiseSet {
     std::string EventText() const;
 
     // The object's geocentric apparent place for a search context.
-    virtual std::optional<astro::Vector3> PlaceAt(const astro::InstantContext& context) const = 0;
+    virtual std::optional<astro::Vector3> PlaceAt(const SearchContext& s) const = 0;
 
   protected:
-    RiseSet(const SkyModel& sky, bool withTwilight, double radiusKm, int fitDegree);
+    // The object's place is fitted over `fitDays` days at a time (the day
+    // searched and the following ones, which a table of consecutive days
+    // then reuses) with a Chebyshev series of `fitDegree`.
+    RiseSet(const SkyModel& sky, bool withTwilight, double radiusKm, int fitDegree, double fitDays);
 
     SkyModel sky_;
     double twilightDepression_ = kNauticalTwilight;
@@ -95,25 +98,27 @@ class RiseSet {
   private:
     double radiusKm_ = 0.0;
     int fitDegree_ = 4;
+    double fitDays_ = 1.0;
+    std::optional<ApparentTrack> track_;
     RiseSetEvents events_;
 };
 
 class RiseSetSonne : public RiseSet {
   public:
     explicit RiseSetSonne(const SkyModel& sky, double twilightDepression = kNauticalTwilight);
-    std::optional<astro::Vector3> PlaceAt(const astro::InstantContext& context) const override;
+    std::optional<astro::Vector3> PlaceAt(const SearchContext& s) const override;
 };
 
 class RiseSetMond : public RiseSet {
   public:
     explicit RiseSetMond(const SkyModel& sky);
-    std::optional<astro::Vector3> PlaceAt(const astro::InstantContext& context) const override;
+    std::optional<astro::Vector3> PlaceAt(const SearchContext& s) const override;
 };
 
 class RiseSetPlanet : public RiseSet {
   public:
     RiseSetPlanet(const SkyModel& sky, solar::PlanetIndex planet);
-    std::optional<astro::Vector3> PlaceAt(const astro::InstantContext& context) const override;
+    std::optional<astro::Vector3> PlaceAt(const SearchContext& s) const override;
 
   private:
     solar::PlanetIndex planet_;
@@ -122,7 +127,7 @@ class RiseSetPlanet : public RiseSet {
 class RiseSetStern : public RiseSet {
   public:
     RiseSetStern(const SkyModel& sky, const catalog::StarRecord& star);
-    std::optional<astro::Vector3> PlaceAt(const astro::InstantContext& context) const override;
+    std::optional<astro::Vector3> PlaceAt(const SearchContext& s) const override;
 
   private:
     catalog::StarRecord star_;

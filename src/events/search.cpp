@@ -31,15 +31,16 @@ std::vector<double> SampleTimes(const Window& w, double step) {
     return times;
 }
 
-// The turning point inside (a, c) by golden-section search on ±f.
+// The turning point inside (a, c) by golden-section search on ±f, to a
+// tolerance in days.
 Sample GoldenSection(const std::function<double(const Instant&)>& f, double a, double c,
-                     bool maximum) {
+                     bool maximum, double tolerance) {
     const double sign = maximum ? -1.0 : 1.0;
     const auto g = [&](double t) { return sign * f(Instant::FromUT(t)); };
     constexpr double kRatio = 0.6180339887498949;
     double x1 = c - kRatio * (c - a), x2 = a + kRatio * (c - a);
     double g1 = g(x1), g2 = g(x2);
-    while (c - a > kTimeTolerance) {
+    while (c - a > tolerance) {
         if (g1 < g2) {
             c = x2;
             x2 = x1;
@@ -66,7 +67,14 @@ struct Profile {
     bool cancelled = false;
 };
 
-Profile ProfileOf(const QuantityOfTime& f, const Window& w, const std::stop_token& stop) {
+// Turning points found only to split the quantity into monotonic pieces
+// need less: 10 s leaves the value at the located point within 10⁻⁵ of the
+// true extremum for any altitude (a pair of crossings seconds apart could
+// hide in that).
+constexpr double kSplitTolerance = 10.0 / 86400.0;
+
+Profile ProfileOf(const QuantityOfTime& f, const Window& w, const std::stop_token& stop,
+                  double extremumTolerance) {
     Profile p;
     std::vector<Sample> samples;
     for (double t : SampleTimes(w, f.stepDays)) {
@@ -85,7 +93,7 @@ Profile ProfileOf(const QuantityOfTime& f, const Window& w, const std::stop_toke
         const bool maximum = b.value > a.value && b.value >= c.value;
         const bool minimum = b.value < a.value && b.value <= c.value;
         if (maximum || minimum) {
-            const Sample e = GoldenSection(f.value, a.t, c.t, maximum);
+            const Sample e = GoldenSection(f.value, a.t, c.t, maximum, extremumTolerance);
             p.extrema.push_back({Instant::FromUT(e.t), e.value, maximum});
             // The turning point goes between the samples it lies between.
             if (e.t < b.t) {
@@ -183,7 +191,7 @@ Search<std::vector<Crossing>> FindCrossings(const QuantityOfTime& f, Window wind
                                             std::stop_token stop) {
     Search<std::vector<Crossing>> result;
     if (!UsableWindow(window, f.stepDays)) return {SearchStatus::BadWindow, {}};
-    const Profile p = ProfileOf(f, window, stop);
+    const Profile p = ProfileOf(f, window, stop, kSplitTolerance);
     if (p.cancelled) return {SearchStatus::Cancelled, {}};
     for (size_t i = 0; i + 1 < p.points.size(); ++i) {
         const Sample& a = p.points[i];
@@ -205,7 +213,7 @@ Search<std::vector<Crossing>> FindCrossings(const QuantityOfTime& f, Window wind
 Search<std::vector<Extremum>> FindExtrema(const QuantityOfTime& f, Window window,
                                           std::stop_token stop) {
     if (!UsableWindow(window, f.stepDays)) return {SearchStatus::BadWindow, {}};
-    Profile p = ProfileOf(f, window, stop);
+    Profile p = ProfileOf(f, window, stop, kTimeTolerance);
     if (p.cancelled) return {SearchStatus::Cancelled, {}};
     Search<std::vector<Extremum>> result;
     for (const Extremum& e : p.extrema) {

@@ -11,7 +11,7 @@ namespace vantor::events {
 bool SearchContext::BuildAt(const SkyModel& sky, const Instant& at) {
     clock.SetZone(0.0);
     clock.SetJulianDay(at.julianDayUT);
-    return solar::BuildInstantContext(context, clock, sky.site);
+    return solar::BuildInstantContext(context, clock, sky.site, &sun);
 }
 
 std::optional<ApparentTrack> ApparentTrack::Fit(const SkyModel& sky, const PlaceFunction& place,
@@ -33,9 +33,15 @@ std::optional<ApparentTrack> ApparentTrack::Fit(const SkyModel& sky, const Place
     for (int k = 0; k < n; ++k) {
         const double x = std::cos(astro::kPi * (k + 0.5) / n);
         if (!s.BuildAt(geocentric, Instant::FromUT(middle + half * x))) return std::nullopt;
-        const auto v = place(s.context);
+        const auto v = place(s);
         if (!v) return std::nullopt;
         values[static_cast<size_t>(k)] = *v;
+        // The nutation terms of the sidereal time from the node nearest the
+        // middle.
+        if (k == n / 2) {
+            track.trueObliquity_ = s.context.trueObliquity;
+            track.nutationLongitude_ = s.context.nutationLongitude;
+        }
     }
     track.coefficients_.assign(static_cast<size_t>(n), astro::Vector3{});
     for (int j = 0; j < n; ++j) {
@@ -45,9 +51,6 @@ std::optional<ApparentTrack> ApparentTrack::Fit(const SkyModel& sky, const Place
         }
         track.coefficients_[static_cast<size_t>(j)] = sum * (2.0 / n);
     }
-    if (!s.BuildAt(geocentric, Instant::FromUT(middle))) return std::nullopt;
-    track.trueObliquity_ = s.context.trueObliquity;
-    track.nutationLongitude_ = s.context.nutationLongitude;
     return track;
 }
 

@@ -41,18 +41,20 @@ class SkyModelInUse {
     solar::ObserverBodyForThisThread body_;
 };
 
-// An object's geocentric apparent place for a context built by
-// solar::BuildInstantContext: equatorial of date, AU (stars far away, at
-// their direction). None when the object cannot be placed.
-using PlaceFunction = std::function<std::optional<astro::Vector3>(const astro::InstantContext&)>;
-
 // The instant context of a search at an instant, with its own clock (zone
-// 0) and site; BuildAt returns false when the observer cannot be placed.
+// 0), site and the Sun's record of the same computation; BuildAt returns
+// false when the observer cannot be placed.
 struct SearchContext {
     astro::CivilTime clock;
     astro::InstantContext context;
+    solar::BodyState sun;
     bool BuildAt(const SkyModel& sky, const Instant& at);
 };
+
+// An object's geocentric apparent place for a search context: equatorial
+// of date, AU (stars far away, at their direction). None when the object
+// cannot be placed.
+using PlaceFunction = std::function<std::optional<astro::Vector3>(const SearchContext&)>;
 
 // Where an object stands for the site at an instant: true (unrefracted)
 // altitude of its centre, azimuth from the south through the west, hour
@@ -73,6 +75,10 @@ class ApparentTrack {
                                             Window window, int degree);
 
     astro::Vector3 GeocentricAt(astro::JulianDay julianDayUT) const;
+    // Whether the fit covers a window.
+    bool Covers(const Window& w) const {
+        return w.beginUT >= window_.beginUT && w.endUT <= window_.endUT;
+    }
     TopocentricPlace PlaceAt(astro::JulianDay julianDayUT) const;
 
   private:
