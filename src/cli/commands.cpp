@@ -17,6 +17,7 @@ extern const Command kRiseSetCommand;
 extern const Command kCalendarCommand;
 extern const Command kEclipsesCommand;
 extern const Command kMeteorsCommand;
+extern const Command kPlacesCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -26,6 +27,7 @@ std::span<const Command> Commands() {
 #endif
         kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
         kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
+        kPlacesCommand,
     };
     return commands;
 }
