@@ -13,6 +13,7 @@ extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
+extern const Command kOrbitCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -20,7 +21,7 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
+        kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand, kOrbitCommand,
     };
     return commands;
 }
