@@ -26,7 +26,9 @@ constexpr std::string_view kStagingName = ".asteroids-install";
 constexpr std::string_view kJournalName = ".asteroids-install.journal";
 constexpr std::string_view kLockName = ".install.lock";
 constexpr std::size_t kNameEnd = 25;  // the name field is bytes 0..24
-constexpr std::size_t kShortestLine = 170;
+// Through the semi-major axis (columns 170-181): a line cut inside a field
+// would otherwise give a wrong number.
+constexpr std::size_t kShortestLine = 181;
 constexpr std::size_t kSkippedExamples = 5;
 
 bool IsBlank(char c) {

@@ -62,5 +62,47 @@ TEST(OrbitCommand, RefusesIncompleteOrImpossibleElements) {
     }
 }
 
+bool HaveOrbitsAndSeries() {
+    const std::filesystem::path data = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data";
+    return std::filesystem::exists(data / "Orbits/comets.data") &&
+           std::filesystem::exists(data / "DE404/moon.de404");
+}
+
+TEST(PositionCommand, PlacesMinorBodiesByNumberNameAndDesignation) {
+    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+    struct Case {
+        const char* text;
+        const char* object;
+    };
+    const Case cases[] = {{"Ceres", "1 Ceres"},
+                          {"1", "1 Ceres"},
+                          {"433 Eros", "433 Eros"},
+                          {"1P/Halley", "1P/Halley"},
+                          {"C/2020 F3", "C/2020 F3 (NEOWISE)"}};
+    for (const Case& c : cases) {
+        const nlohmann::json j =
+            JsonOf(RunCli({"position", c.text, "--utc", "2020-07-15T20:00:00", "--json"}));
+        EXPECT_EQ(j.at("object"), c.object);
+        for (const char* key : {"magnitude", "distance_au", "helio_distance_au", "phase_angle_deg",
+                                "elongation_deg", "alt_deg", "az_deg", "ra_deg", "dec_deg"}) {
+            EXPECT_TRUE(j.contains(key) && j.at(key).is_number()) << c.text << " " << key;
+        }
+    }
+    // NEOWISE in July 2020: about 0.7 AU from the Earth, 0.5 AU from the Sun
+    // a fortnight after perihelion, and bright (published: magnitude 2 to 3).
+    const nlohmann::json neowise =
+        JsonOf(RunCli({"position", "C/2020 F3", "--utc", "2020-07-15T20:00:00", "--json"}));
+    EXPECT_NEAR(neowise.at("distance_au").get<double>(), 0.69, 0.1);
+    EXPECT_NEAR(neowise.at("magnitude").get<double>(), 2.7, 1.0);
+}
+
+TEST(PositionCommand, AnUnknownBodyIsAUsageError) {
+    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+    const CommandResult r =
+        RunCli({"position", "No such body (1999)", "--utc", "2020-07-15T20:00:00"});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.err.find("minor body"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace vantor::test

@@ -7,6 +7,7 @@ extern const Stage kDe404Stage;
 extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
+extern const Stage kMinorBodiesStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
@@ -14,6 +15,7 @@ std::span<const Stage> Stages() {
         kStarsStage,
         kBoundsStage,
         kMilkyWayStage,
+        kMinorBodiesStage,
     };
     return stages;
 }
