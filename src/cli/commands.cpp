@@ -14,6 +14,8 @@ extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
 extern const Command kOrbitCommand;
+extern const Command kInstallAsteroidsCommand;
+extern const Command kImportCometsCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -21,7 +23,8 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand, kOrbitCommand,
+        kMessageCommand,       kSearchCommand,           kTimeCommand,         kPositionCommand,
+        kOrbitCommand,         kInstallAsteroidsCommand, kImportCometsCommand,
     };
     return commands;
 }
