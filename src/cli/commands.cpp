@@ -16,6 +16,7 @@ extern const Command kPositionCommand;
 extern const Command kOrbitCommand;
 extern const Command kInstallAsteroidsCommand;
 extern const Command kImportCometsCommand;
+extern const Command kApproachesCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -24,7 +25,7 @@ std::span<const Command> Commands() {
         kChartCommand,
 #endif
         kMessageCommand,       kSearchCommand,           kTimeCommand,         kPositionCommand,
-        kOrbitCommand,         kInstallAsteroidsCommand, kImportCometsCommand,
+        kOrbitCommand,         kInstallAsteroidsCommand, kImportCometsCommand, kApproachesCommand,
     };
     return commands;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "minor/orbit_database.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -102,6 +103,48 @@ TEST(PositionCommand, AnUnknownBodyIsAUsageError) {
         RunCli({"position", "No such body (1999)", "--utc", "2020-07-15T20:00:00"});
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_NE(r.err.find("minor body"), std::string::npos) << r.err;
+}
+
+TEST(ApproachesCommand, ListsApophisInApril2029) {
+    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/DE404";
+    // A program directory with the series and one orbit file: Apophis with
+    // the elements of Stellarium 0.22.2's ssystem_minor.ini (epoch 2017).
+    const TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "Data/Orbits");
+    std::filesystem::create_directory_symlink(
+        std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404", dir.Path() / "Data/DE404");
+    minor::OrbitDataDisk apophis;
+    apophis.SetName("99942 Apophis");
+    apophis.timeOrigin = 2457800.5;
+    constexpr double kDeg = 0.017453292519943295;
+    apophis.meanAnomaly = float(353.41416 * kDeg);
+    apophis.argPerihelion = float(126.69206 * kDeg);
+    apophis.ascendingNode = float(204.06094 * kDeg);
+    apophis.inclination = float(3.33676 * kDeg);
+    apophis.eccentricity = 0.1915135f;
+    apophis.distance = 0.9226088f;
+    const std::vector<minor::OrbitDataDisk> records = {apophis};
+    ASSERT_EQ(minor::SaveOrbitFile(dir.Path() / "Data/Orbits/neo.data", records), "");
+
+    const std::string progdir = dir.Path().string();
+    const nlohmann::json j = JsonOf(
+        RunCli({"--progdir", progdir, "approaches", "--year", "2029", "--month", "4", "--json"}));
+    ASSERT_EQ(j.at("approaches").size(), 1u);
+    const nlohmann::json& a = j.at("approaches").front();
+    EXPECT_EQ(a.at("name"), "99942 Apophis");
+    // The two-body passage (PyEphem 4.1.4 with the same elements: 18:22 UT,
+    // 1,748,180 km); see the close-approach test.
+    EXPECT_EQ(a.at("utc"), "2029-04-13 18:22");
+    EXPECT_NEAR(a.at("distance_km").get<double>(), 1748180.0, 2000.0);
+    EXPECT_NEAR(a.at("distance_au").get<double>() * 149597870.7, a.at("distance_km").get<double>(),
+                1e-3);
+    EXPECT_NEAR(a.at("speed_km_s").get<double>(), 5.5, 0.1);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "User/pha.data"));
+
+    const nlohmann::json none = JsonOf(RunCli({"--progdir", progdir, "approaches", "--year", "2029",
+                                               "--month", "4", "--max-km", "1000000", "--json"}));
+    EXPECT_TRUE(none.at("approaches").empty());
+    EXPECT_EQ(RunCli({"--progdir", progdir, "approaches", "--month", "4"}).exitStatus, 2);
 }
 
 }  // namespace
