@@ -34,9 +34,14 @@ std::filesystem::path CometFile() {
 std::string LoadOrbitDatabase() {
     DatabaseLoad load = LoadOrbitDatabase(OrbitDirectory());
     if (!load.error.empty()) return load.error;
-    gOrbitDatabase = std::move(load.database);
-    solar::SetObserverLocator(solar::ObjectKind::MinorBody, MinorBodyLocator);
+    ReplaceOrbitDatabase(std::move(load.database));
     return {};
+}
+
+void ReplaceOrbitDatabase(OrbitDatabase database) {
+    gOrbitDatabase = std::move(database);
+    ++gOrbitDatabaseGeneration;
+    solar::SetObserverLocator(solar::ObjectKind::MinorBody, MinorBodyLocator);
 }
 
 }  // namespace vantor::minor

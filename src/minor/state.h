@@ -4,6 +4,7 @@
 // an import), never edited in place while a redraw may read it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,9 @@ struct DownloadSettings {
 
 inline OrbitDatabase gOrbitDatabase;
 inline DownloadSettings gDownloads;
+// Counts the replacements of gOrbitDatabase, so that what is derived from
+// it (the chart's candidates) knows when to start again.
+inline std::uint64_t gOrbitDatabaseGeneration = 0;
 
 // "PROGDIR:Data/Orbits", "PROGDIR:User/pha.data" and the file the comet
 // import writes.
@@ -33,5 +37,8 @@ std::filesystem::path CometFile();
 // (and lets an observer stand on a minor body). Returns an error text,
 // empty on success; a missing directory is an empty database.
 std::string LoadOrbitDatabase();
+
+// Makes `database` the orbit database (after a load on a worker thread).
+void ReplaceOrbitDatabase(OrbitDatabase database);
 
 }  // namespace vantor::minor
