@@ -15,6 +15,7 @@
 #include "minor/magnitude.h"
 #include "minor/pipeline.h"
 #include "minor/state.h"
+#include "solar/physical.h"
 #include "solar/positions.h"
 #include "solar/state.h"
 
@@ -190,6 +191,22 @@ void DrawBodyLabel(const ChartContext& ctx, const DrawnMinorBody& b) {
     }
 }
 
+// A first look at the body's brightness from its geometric place: the
+// apparent-place pipeline (two propagations, aberration, orientation) is
+// run only for bodies that come out near the limit or brighter. Light time
+// and aberration change the distances by far less than the margin.
+bool WithinReach(const ChartContext& ctx, const OrbitDataDisk& record,
+                 const minor::PreparedOrbit& orbit, double limit) {
+    constexpr double kMargin = 0.2;  // magnitudes
+    const astro::Vector3 P = orbit.PositionAt(ctx.instant->julianDayTT);
+    const astro::Vector3 G = P + ctx.instant->sunJ2000;
+    const double r = astro::Length(P), delta = astro::Length(G);
+    const double R = astro::Length(ctx.instant->sunJ2000);
+    const double phase = solar::PhaseGeometry(r, delta, R).phaseAngle;
+    const auto m = minor::MinorBodyMagnitude(record, r, delta, phase);
+    return !m || *m <= limit + kMargin;
+}
+
 bool IsObserver(std::size_t index) {
     const solar::ObserverBody& o = solar::gObserverBody;
     return o.kind == solar::ObjectKind::MinorBody && o.index == static_cast<int>(index);
@@ -211,6 +228,7 @@ bool DrawMinorBodies(const ChartContext& ctx) {
         const OrbitDataDisk& record = records[index];
         const auto orbit = minor::PreparedOrbit::Prepare(record);
         if (!orbit) return;
+        if (ctx.observerOnEarth && !WithinReach(ctx, record, *orbit, limit)) return;
         BodyState state;
         if (!minor::ComputeOrbitBody(state, record, *orbit, *ctx.instant)) return;
         // A magnitude the law cannot give is never drawn.

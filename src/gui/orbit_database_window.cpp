@@ -197,9 +197,11 @@ OrbitDatabaseWindow::OrbitDatabaseWindow(std::function<void()> databaseChanged, 
     layout->addLayout(top);
 
     table_ = new QTableWidget(0, kColumns);
-    table_->setHorizontalHeaderLabels({tr("Name"), tr("Epoch (E) or perihelion (P)"), tr("e"),
+    table_->setHorizontalHeaderLabels({tr("Name"), tr("Epoch E / perihelion P"), tr("e"),
                                        tr("a or q (AU)"), tr("i (°)"), tr("H")});
     table_->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(kDate, QHeaderView::ResizeToContents);
+    table_->setWordWrap(false);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);

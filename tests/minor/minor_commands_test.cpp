@@ -1,6 +1,12 @@
 // The minor-body commands of vantor-cli: their JSON contract and the faults
 // of their arguments and data.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <cmath>
 #include <filesystem>
@@ -145,6 +151,76 @@ TEST(ApproachesCommand, ListsApophisInApril2029) {
                                                "--month", "4", "--max-km", "1000000", "--json"}));
     EXPECT_TRUE(none.at("approaches").empty());
     EXPECT_EQ(RunCli({"--progdir", progdir, "approaches", "--month", "4"}).exitStatus, 2);
+}
+
+// The installation killed at moments spread over its run: whatever moment
+// it dies, the orbit database reads back as the old catalogue or the new
+// one, never a mixture.
+TEST(InstallCommand, AKillAtAnyMomentLeavesACompleteCatalogue) {
+    const TempDir dir;
+    const auto lines = [](int count, const char* name) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            std::string line(267, ' ');
+            char number[8];
+            std::snprintf(number, sizeof number, "%6d", i + 1);
+            line.replace(0, 6, number);
+            line.replace(7, std::strlen(name), name);
+            line.replace(42, 5, " 9.50");
+            line.replace(48, 5, " 0.15");
+            line.replace(106, 8, "20220809");
+            line.replace(115, 10, " 12.000000");
+            line.replace(126, 10, " 34.000000");
+            line.replace(137, 10, " 56.000000");
+            line.replace(148, 9, " 7.000000");
+            line.replace(158, 10, "0.10000000");
+            line.replace(169, 12, "  2.50000000");
+            text += line + '\n';
+        }
+        return text;
+    };
+    const std::string progdir = dir.Path().string();
+    const auto oldFile = dir.Write("old.txt", lines(12000, "Old"));
+    const auto newFile = dir.Write("new.txt", lines(60000, "New"));
+    ASSERT_EQ(
+        RunCli({"--progdir", progdir, "install-asteroids", "--file", oldFile.string()}).exitStatus,
+        0);
+    const std::string cli = VANTOR_CLI_PATH;
+    int sawOld = 0, sawNew = 0;
+    for (int delayMs : {5, 20, 40, 60, 80, 100, 130, 160, 200, 260, 330, 420}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(cli.c_str(), cli.c_str(), "--progdir", progdir.c_str(), "install-asteroids",
+                  "--file", newFile.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(static_cast<useconds_t>(delayMs) * 1000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        // The next reader completes or discards what the killed one left.
+        const minor::DatabaseLoad load = minor::LoadOrbitDatabase(dir.Path() / "Data/Orbits");
+        ASSERT_EQ(load.error, "") << delayMs << " ms";
+        const auto& records = load.database.records;
+        ASSERT_TRUE(records.size() == 12000 || records.size() == 60000)
+            << records.size() << " bodies after a kill at " << delayMs << " ms";
+        const std::string_view first = records.front().Name();
+        for (const auto& r : records)
+            ASSERT_EQ(r.Name().substr(r.Name().find(' ')), first.substr(first.find(' ')));
+        (records.size() == 12000 ? sawOld : sawNew)++;
+        // Back to the old catalogue for the next round.
+        if (records.size() == 60000) {
+            ASSERT_EQ(
+                RunCli({"--progdir", progdir, "install-asteroids", "--file", oldFile.string()})
+                    .exitStatus,
+                0);
+        }
+    }
+    RecordProperty("kills_leaving_old", sawOld);
+    RecordProperty("kills_leaving_new", sawNew);
 }
 
 }  // namespace
