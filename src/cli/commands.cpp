@@ -17,6 +17,7 @@ extern const Command kOrbitCommand;
 extern const Command kInstallAsteroidsCommand;
 extern const Command kImportCometsCommand;
 extern const Command kApproachesCommand;
+extern const Command kPlacesCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -24,8 +25,15 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand,           kTimeCommand,         kPositionCommand,
-        kOrbitCommand,         kInstallAsteroidsCommand, kImportCometsCommand, kApproachesCommand,
+        kMessageCommand,
+        kSearchCommand,
+        kTimeCommand,
+        kPositionCommand,
+        kPlacesCommand,
+        kOrbitCommand,
+        kInstallAsteroidsCommand,
+        kImportCometsCommand,
+        kApproachesCommand,
     };
     return commands;
 }

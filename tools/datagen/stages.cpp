@@ -8,6 +8,8 @@ extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
 extern const Stage kMinorBodiesStage;
+extern const Stage kPlacesStage;
+extern const Stage kFlagsStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
@@ -16,6 +18,8 @@ std::span<const Stage> Stages() {
         kBoundsStage,
         kMilkyWayStage,
         kMinorBodiesStage,
+        kPlacesStage,
+        kFlagsStage,
     };
     return stages;
 }
