@@ -47,10 +47,10 @@ Vector3 EclipticToEquatorOfDate(const InstantContext& context, Vector3 v) {
     return astro::RotateAboutX(v, context.trueObliquity);
 }
 
-// The Earth's velocity over c in the frame of the apparent places.
-Vector3 EarthVelocityOfDate(const InstantContext& context, const Vector3& earthJ2000) {
-    const double T = context.centuriesTT;
-    Vector3 v = VelocityOverC(earthJ2000, EarthHeliocentricRect(T + kOneSecondInCenturies));
+// The Earth's velocity over c in the frame of the apparent places, from its
+// velocity in AU per day (ecliptic J2000).
+Vector3 EarthVelocityOfDate(const InstantContext& context, const Vector3& velocityJ2000) {
+    Vector3 v = velocityJ2000 * kLightTimeDaysPerAu;
     if (Settings().ApplyPrecession) v = context.eclipticFromJ2000 * v;
     return EclipticToEquatorOfDate(context, v);
 }
@@ -247,12 +247,13 @@ bool ComputeSun(BodyState& sun, InstantContext& context) {
         return ComputeFromElsewhere(sun, SunPath, 0, ObserverIs(ObjectKind::Sun), kSun, context);
     }
 
-    const Vector3 earth = EarthHeliocentricRect(T);
-    context.sunJ2000 = -earth;
+    // The Earth's place and velocity in one pass over its series.
+    const HeliocentricMotion earth = EarthHeliocentricMotion(T, context.eclipticToJ2000);
+    context.sunJ2000 = -earth.position;
     context.sunOfDate = Settings().ApplyPrecession ? context.eclipticFromJ2000 * context.sunJ2000
                                                    : context.sunJ2000;
     if (Settings().ApplyAnnualAberration)
-        context.earthVelocity = EarthVelocityOfDate(context, earth);
+        context.earthVelocity = EarthVelocityOfDate(context, earth.velocity);
 
     sun.context = &context;
     // In the Sun's own frame light time moves nothing; the Earth's motion
@@ -282,21 +283,21 @@ bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& con
 
     const double T = context.centuriesTT;
     const Vector3& S = context.sunOfDate;
-    const auto heliocentricAt = [&](double centuries) {
-        const Vector3 P = PlanetHeliocentricRect(index, centuries);
+    const auto ofDate = [&](const Vector3& P) {
         return Settings().ApplyPrecession ? context.eclipticFromJ2000 * P : P;
     };
     body.context = &context;
     body.lightTimeCenturiesTT = T;
-    Vector3 P = heliocentricAt(T);
-    Vector3 G = P + S;
     if (Settings().ApplyLightTime) {
         // One step: where the planet was when the light left it, seen from
-        // where the Earth is now.
-        body.lightTimeCenturiesTT = T - LightTimeCenturies(astro::Length(G));
-        P = heliocentricAt(body.lightTimeCenturiesTT);
-        G = P + S;
+        // where the Earth is now. The distance that sets the light time needs
+        // only the series' largest terms: 1e-6 AU is 0.5 ms of light.
+        const Vector3 near =
+            ofDate(astro::RectangularFromSpherical(PlanetHeliocentricApproximate(index, T)));
+        body.lightTimeCenturiesTT = T - LightTimeCenturies(astro::Length(near + S));
     }
+    Vector3 P = ofDate(PlanetHeliocentricRect(index, body.lightTimeCenturiesTT));
+    Vector3 G = P + S;
     body.heliocentric = astro::SphericalFromRectangular(P);
     if (Settings().ApplyNutation) {
         G = astro::RotateAboutZ(G, context.nutationLongitude);
@@ -322,11 +323,12 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     const double T = context.centuriesTT;
     moon.context = &context;
     moon.lightTimeCenturiesTT = T;
-    SphericalTriple M = MoonGeocentric(T);
     if (Settings().ApplyLightTime) {
-        moon.lightTimeCenturiesTT = T - LightTimeCenturies(M.r);
-        M = MoonGeocentric(moon.lightTimeCenturiesTT);
+        // The distance from the series' largest terms, good to a few km: a
+        // few microseconds of light.
+        moon.lightTimeCenturiesTT = T - LightTimeCenturies(MoonGeocentricApproximate(T).r);
     }
+    const SphericalTriple M = MoonGeocentric(moon.lightTimeCenturiesTT);
     // The theory is of date; without precession everything stays on J2000.
     Vector3 G = astro::RectangularFromSpherical(M);
     if (!Settings().ApplyPrecession) G = context.eclipticToJ2000 * G;

@@ -1,0 +1,348 @@
+#include "solar/series_program.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace vantor::solar {
+namespace {
+
+constexpr int kMaxCoordinates = 3;
+// The largest |t| the series are fitted for (3000 years).
+constexpr double kFittedSpan = 0.3;
+// Angle tables up to this many slots live on the stack.
+constexpr int kStackSlots = 1024;
+
+}  // namespace
+
+SeriesProgram::SeriesProgram(std::span<const int8_t> table,
+                             std::span<const std::vector<double>* const> arrays,
+                             std::span<const double> rates)
+    : coordinates_(static_cast<int>(arrays.size())) {
+    if (table.empty()) return;
+    const int K = coordinates_;
+    std::array<const double*, kMaxCoordinates> next{};
+    std::array<bool, kMaxCoordinates> fed{};
+    for (int k = 0; k < K; ++k) {
+        fed[size_t(k)] = arrays[size_t(k)] && !arrays[size_t(k)]->empty();
+        if (fed[size_t(k)]) next[size_t(k)] = arrays[size_t(k)]->data();
+    }
+    const auto take = [&](int k) { return fed[size_t(k)] ? *next[size_t(k)]++ : 0.0; };
+
+    // First pass: which multiples of which arguments the terms use.
+    std::vector<int> highest(rates.size(), -1);
+    const int8_t* p = table.data();
+    polynomialDegree_ = *p++;
+    for (int np = *p++; np >= 0; np = *p++) {
+        for (int i = 0; i < np; ++i, p += 2) {
+            if (p[0] != 0) highest[size_t(p[1])] = std::max(highest[size_t(p[1])], std::abs(p[0]));
+        }
+        ++p;
+    }
+    for (size_t m = 0; m < highest.size(); ++m) {
+        if (highest[m] < 0) continue;
+        arguments_.push_back({static_cast<int>(m), highest[m], slotCount_ + highest[m]});
+        slotCount_ += 2 * highest[m] + 1;
+    }
+    std::vector<int> zeroSlot(rates.size(), 0);
+    for (const auto& a : arguments_) zeroSlot[size_t(a.number)] = a.zeroSlot;
+
+    // Second pass: the terms.
+    p = table.data() + 1;
+    for (int d = 0; d <= polynomialDegree_; ++d) {
+        for (int k = 0; k < K; ++k) polynomial_.push_back(take(k));
+    }
+    for (int np = *p++; np >= 0; np = *p++) {
+        Term term{0, 0};
+        double rate = 0.0;
+        for (int i = 0; i < np; ++i, p += 2) {
+            const int j = p[0], m = p[1];
+            if (j == 0) continue;
+            slots_.push_back(static_cast<uint16_t>(zeroSlot[size_t(m)] + j));
+            rate += j * rates[size_t(m)];
+            ++term.angles;
+        }
+        if (term.angles == 0) {  // a polynomial term: angle 0
+            slots_.push_back(0);
+            term.angles = 1;
+        }
+        term.degree = static_cast<uint8_t>(*p++);
+        for (int d = 0; d <= term.degree; ++d) {
+            for (int k = 0; k < K; ++k) {
+                coefficients_.push_back(take(k));
+                coefficients_.push_back(take(k));
+            }
+        }
+        terms_.push_back(term);
+        termRates_.push_back(rate);
+    }
+    termCount_ = terms_.size();
+}
+
+SeriesProgram SeriesProgram::Truncated(std::span<const double> scales, double budget) const {
+    const int K = coordinates_;
+    // The largest contribution of each term over the fitted span.
+    std::vector<double> bound(termCount_, 0.0);
+    {
+        const double* c = coefficients_.data();
+        for (size_t n = 0; n < termCount_; ++n) {
+            const int degree = terms_[n].degree;
+            for (int d = 0; d <= degree; ++d) {
+                const double power = std::pow(kFittedSpan, degree - d);
+                for (int k = 0; k < K; ++k, c += 2) {
+                    bound[n] += scales[size_t(k)] * power * (std::fabs(c[0]) + std::fabs(c[1]));
+                }
+            }
+        }
+    }
+    std::vector<size_t> order(termCount_);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return bound[a] < bound[b]; });
+    std::vector<bool> keep(termCount_, true);
+    double dropped = 0.0;
+    for (size_t n : order) {
+        if (dropped + bound[n] > budget) break;
+        dropped += bound[n];
+        keep[n] = false;
+    }
+
+    SeriesProgram cut;
+    cut.coordinates_ = coordinates_;
+    cut.polynomialDegree_ = polynomialDegree_;
+    cut.firstPeriod_ = firstPeriod_;
+    cut.polynomial_ = polynomial_;
+    std::vector<int> highest(arguments_.empty() ? 0 : size_t(arguments_.back().number) + 1, -1);
+    std::vector<int> numberOfSlot(size_t(slotCount_), 0), multipleOfSlot(size_t(slotCount_), 0);
+    for (const auto& a : arguments_) {
+        for (int j = -a.highest; j <= a.highest; ++j) {
+            numberOfSlot[size_t(a.zeroSlot + j)] = a.number;
+            multipleOfSlot[size_t(a.zeroSlot + j)] = j;
+        }
+    }
+    // Which multiples the kept terms use, then their slots in the new table.
+    const uint16_t* s = slots_.data();
+    for (size_t n = 0; n < termCount_; ++n) {
+        for (int i = 0; i < terms_[n].angles; ++i, ++s) {
+            if (!keep[n] || *s == 0) continue;
+            int& h = highest[size_t(numberOfSlot[*s])];
+            h = std::max(h, std::abs(multipleOfSlot[*s]));
+        }
+    }
+    std::vector<int> zeroSlot(highest.size(), 0);
+    for (size_t m = 0; m < highest.size(); ++m) {
+        if (highest[m] < 0) continue;
+        cut.arguments_.push_back({static_cast<int>(m), highest[m], cut.slotCount_ + highest[m]});
+        zeroSlot[m] = cut.slotCount_ + highest[m];
+        cut.slotCount_ += 2 * highest[m] + 1;
+    }
+    s = slots_.data();
+    const double* c = coefficients_.data();
+    for (size_t n = 0; n < termCount_; ++n) {
+        const Term term = terms_[n];
+        const size_t count = size_t(term.degree + 1) * size_t(2 * K);
+        if (keep[n]) {
+            for (int i = 0; i < term.angles; ++i) {
+                const uint16_t slot = s[i];
+                cut.slots_.push_back(
+                    slot == 0 ? uint16_t{0}
+                              : static_cast<uint16_t>(zeroSlot[size_t(numberOfSlot[slot])] +
+                                                      multipleOfSlot[slot]));
+            }
+            cut.coefficients_.insert(cut.coefficients_.end(), c, c + count);
+            cut.terms_.push_back(term);
+            cut.termRates_.push_back(termRates_[n]);
+        }
+        s += term.angles;
+        c += count;
+    }
+    cut.termCount_ = cut.terms_.size();
+    return cut;
+}
+
+template <int K, bool kRates>
+void SeriesProgram::Run(double t, const double* table, double* sums, double* rates) const {
+    // The polynomial part.
+    double sum[K], polynomialRate[K], phaseRate[K];
+    const double* c = polynomial_.data();
+    for (int k = 0; k < K; ++k) {
+        sum[k] = c[k];
+        polynomialRate[k] = phaseRate[k] = 0.0;
+    }
+    c += K;
+    for (int d = 0; d < polynomialDegree_; ++d, c += K) {
+        for (int k = 0; k < K; ++k) {
+            if constexpr (kRates) polynomialRate[k] = polynomialRate[k] * t + sum[k];
+            sum[k] = sum[k] * t + c[k];
+        }
+    }
+    if (firstPeriod_ != 0.0) sum[0] = std::fmod(sum[0], firstPeriod_);
+
+    const uint16_t* s = slots_.data();
+    const double* rate = termRates_.data();
+    c = coefficients_.data();
+    for (const Term term : terms_) {
+        // cos and sin of the term's angle, Σ j·a, by angle addition.
+        double cosine = table[2 * *s], sine = table[2 * *s + 1];
+        ++s;
+        for (int i = 1; i < term.angles; ++i, ++s) {
+            const double cj = table[2 * *s], sj = table[2 * *s + 1];
+            const double next = sine * cj + cosine * sj;
+            cosine = cosine * cj - sine * sj;
+            sine = next;
+        }
+        // The amplitudes by Horner's rule, highest power first.
+        double a[2 * K], da[2 * K];
+        for (int k = 0; k < 2 * K; ++k) {
+            a[k] = c[k];
+            da[k] = 0.0;
+        }
+        c += 2 * K;
+        for (int d = 0; d < term.degree; ++d, c += 2 * K) {
+            for (int k = 0; k < 2 * K; ++k) {
+                if constexpr (kRates) da[k] = da[k] * t + a[k];
+                a[k] = a[k] * t + c[k];
+            }
+        }
+        for (int k = 0; k < K; ++k) {
+            sum[k] += a[2 * k] * cosine + a[2 * k + 1] * sine;
+            if constexpr (kRates) {
+                polynomialRate[k] += da[2 * k] * cosine + da[2 * k + 1] * sine;
+                phaseRate[k] += *rate * (a[2 * k + 1] * cosine - a[2 * k] * sine);
+            }
+        }
+        if constexpr (kRates) ++rate;
+    }
+    for (int k = 0; k < K; ++k) {
+        sums[k] = sum[k];
+        // t is T/100.
+        if constexpr (kRates) rates[k] = 0.01 * polynomialRate[k] + phaseRate[k];
+    }
+}
+
+void SeriesProgram::Evaluate(double t, std::span<const double> arguments, double* sums,
+                             double* rates) const {
+    if (polynomial_.empty()) {
+        for (int k = 0; k < coordinates_; ++k) {
+            sums[k] = 0.0;
+            if (rates) rates[k] = 0.0;
+        }
+        return;
+    }
+    // The angle table: (cos, sin) of j·a per slot.
+    std::array<double, 2 * kStackSlots> onStack;
+    std::vector<double> onHeap;
+    double* table = onStack.data();
+    if (slotCount_ > kStackSlots) {
+        onHeap.resize(2 * size_t(slotCount_));
+        table = onHeap.data();
+    }
+    table[0] = 1.0;
+    table[1] = 0.0;
+    for (const SeriesArgument& a : arguments_) {
+        const double angle = arguments[size_t(a.number)];
+        const double c1 = std::cos(angle), s1 = std::sin(angle);
+        double* zero = table + 2 * a.zeroSlot;
+        zero[0] = 1.0;
+        zero[1] = 0.0;
+        double c = 1.0, s = 0.0;
+        for (int j = 1; j <= a.highest; ++j) {
+            const double next = s * c1 + c * s1;
+            c = c * c1 - s * s1;
+            s = next;
+            zero[2 * j] = c;
+            zero[2 * j + 1] = s;
+            zero[-2 * j] = c;
+            zero[-2 * j + 1] = -s;
+        }
+    }
+    switch (coordinates_ * 2 + (rates ? 1 : 0)) {
+        case 2:
+            return Run<1, false>(t, table, sums, rates);
+        case 3:
+            return Run<1, true>(t, table, sums, rates);
+        case 4:
+            return Run<2, false>(t, table, sums, rates);
+        case 5:
+            return Run<2, true>(t, table, sums, rates);
+        case 6:
+            return Run<3, false>(t, table, sums, rates);
+        case 7:
+            return Run<3, true>(t, table, sums, rates);
+        default:
+            break;
+    }
+}
+
+const std::array<double, kPlanetCount + 1>& PlanetArgumentRates() {
+    static const std::array<double, kPlanetCount + 1> rates = [] {
+        std::array<double, kPlanetCount + 1> r{};
+        // The frequencies are per 10000 years.
+        for (int k = 0; k < kPlanetCount; ++k) {
+            r[size_t(k + 1)] =
+                kPlanetSeriesConstants[size_t(k)].frequency * 0.01 * kRadiansPerArcsecond;
+        }
+        return r;
+    }();
+    return rates;
+}
+
+const std::array<double, kLunarArgumentCount + 1>& LunarArgumentRates() {
+    // The linear parts of the mean arguments (see ComputeLunarArguments),
+    // arcseconds per century; their higher powers change the rates by less
+    // than 1e-8.
+    static const std::array<double, kLunarArgumentCount + 1> rates = [] {
+        std::array<double, kLunarArgumentCount + 1> r{0.0,
+                                                      538101628.6889819,
+                                                      210664136.4335482,
+                                                      129597742.283429,
+                                                      68905077.493988,
+                                                      10925660.377991,
+                                                      4399609.855372,
+                                                      0.0,
+                                                      0.0,
+                                                      0.0,
+                                                      1602961600.9939659,
+                                                      1739527262.8437717,
+                                                      129596581.0230432,
+                                                      1717915922.8846793,
+                                                      1732564372.0442266};
+        for (double& v : r) v *= kRadiansPerArcsecond;
+        return r;
+    }();
+    return rates;
+}
+
+std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeries& series,
+                                                                PlanetIndex planet) {
+    const double distance = kPlanetSeriesConstants[size_t(Index(planet))].meanDistance;
+    const std::array<const std::vector<double>*, 3> arrays{&series.longitude, &series.latitude,
+                                                           &series.radius};
+    auto compiled = std::make_shared<CompiledPlanetSeries>();
+    compiled->full = SeriesProgram(series.arguments, arrays, PlanetArgumentRates());
+    compiled->full.ReduceFirstPolynomial(kArcsecondsPerCircle);
+    // Every coordinate's unit, one arcsecond, is this many AU at the
+    // planet's mean distance.
+    const double scale = kRadiansPerArcsecond * distance;
+    const std::array<double, 3> scales{scale, scale, scale};
+    compiled->truncated = compiled->full.Truncated(scales, 1e-6);
+    return compiled;
+}
+
+std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries& series) {
+    auto compiled = std::make_shared<CompiledLunarSeries>();
+    const std::array<const std::vector<double>*, 2> lr{&series.longitude, &series.radius};
+    const std::array<const std::vector<double>*, 1> lat{&series.latitude};
+    compiled->longitudeRadius =
+        SeriesProgram(series.longitudeRadiusArguments, lr, LunarArgumentRates());
+    compiled->latitude = SeriesProgram(series.latitudeArguments, lat, LunarArgumentRates());
+    // In units of 0.0001″; 1″ is 1.9 km of the Moon's distance.
+    constexpr double kArcsecondsBudget = 3.0 * 1e4;
+    const std::array<double, 2> unit{1.0, 1.0};
+    compiled->truncatedLongitudeRadius =
+        compiled->longitudeRadius.Truncated(unit, kArcsecondsBudget);
+    compiled->truncatedLatitude = compiled->latitude.Truncated(unit, kArcsecondsBudget);
+    return compiled;
+}
+
+}  // namespace vantor::solar
