@@ -291,7 +291,7 @@ bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& con
     if (Settings().ApplyLightTime) {
         // One step: where the planet was when the light left it, seen from
         // where the Earth is now. The distance that sets the light time needs
-        // only the series' largest terms: 1e-6 AU is 0.5 ms of light.
+        // only the series' largest terms.
         const Vector3 near =
             ofDate(astro::RectangularFromSpherical(PlanetHeliocentricApproximate(index, T)));
         body.lightTimeCenturiesTT = T - LightTimeCenturies(astro::Length(near + S));
@@ -324,8 +324,8 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     moon.context = &context;
     moon.lightTimeCenturiesTT = T;
     if (Settings().ApplyLightTime) {
-        // The distance from the series' largest terms, good to a few km: a
-        // few microseconds of light.
+        // The distance from the series' largest terms, good to 40 km: a
+        // tenth of a millisecond of light, 0.0001″ of the Moon's motion.
         moon.lightTimeCenturiesTT = T - LightTimeCenturies(MoonGeocentricApproximate(T).r);
     }
     const SphericalTriple M = MoonGeocentric(moon.lightTimeCenturiesTT);

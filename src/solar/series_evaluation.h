@@ -41,9 +41,9 @@ astro::SphericalTriple EvaluateLunarSeries(const LunarSeries& series, double cen
 astro::SphericalTriple PlanetHeliocentric(PlanetIndex planet, double centuriesTT);
 astro::SphericalTriple MoonGeocentric(double centuriesTT);
 
-// The same cut down to their largest terms: within 1e-6 AU for a planet
-// (the Earth is given in full), within a few arcseconds and kilometres for
-// the Moon. Enough for the distance that sets the light time.
+// The same cut down to their largest terms, enough for the distance that
+// sets the light time (its error moves a planet by less than 0.001″), and
+// for the Moon within 20″ and 40 km. The Earth is given in full.
 astro::SphericalTriple PlanetHeliocentricApproximate(PlanetIndex planet, double centuriesTT);
 astro::SphericalTriple MoonGeocentricApproximate(double centuriesTT);
 
@@ -57,7 +57,7 @@ inline constexpr double kEarthMoonMassRatio = 81.30056;
 // barycentre less the Moon's geocentric vector (turned into the J2000
 // ecliptic) over 1 + the mass ratio. The barycentre alone would put the Sun
 // up to 6.4″ off; the Moon's share (4,670 km) comes from the lunar series cut
-// down to a few arcseconds, which moves the Sun by less than 0.001″.
+// down to 20″, which moves the Sun by less than 0.001″.
 astro::Vector3 EarthHeliocentricRect(double centuriesTT);
 
 // The Earth's heliocentric place (AU) and velocity (AU per day), rectangular

@@ -313,6 +313,17 @@ const std::array<double, kLunarArgumentCount + 1>& LunarArgumentRates() {
     return rates;
 }
 
+namespace {
+
+// How far the cut-down series may be off, AU, in the distance that sets the
+// light time. A distance error δΔ shifts the place by (V/c)·(δΔ/Δ), V the
+// planet's speed and Δ its distance from us; with V at its greatest and Δ at
+// its least, these keep the shift below 0.001″.
+constexpr std::array<double, kPlanetCount> kLightTimeDistanceTolerance{
+    1.4e-5, 1.1e-5, 1e-6, 2e-5, 4e-4, 1e-3, 3.5e-3, 7e-3, 6.5e-3};
+
+}  // namespace
+
 std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeries& series,
                                                                 PlanetIndex planet) {
     const double distance = kPlanetSeriesConstants[size_t(Index(planet))].meanDistance;
@@ -325,7 +336,8 @@ std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeri
     // planet's mean distance.
     const double scale = kRadiansPerArcsecond * distance;
     const std::array<double, 3> scales{scale, scale, scale};
-    compiled->truncated = compiled->full.Truncated(scales, 1e-6);
+    compiled->truncated =
+        compiled->full.Truncated(scales, kLightTimeDistanceTolerance[size_t(Index(planet))]);
     return compiled;
 }
 
@@ -336,12 +348,13 @@ std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries&
     compiled->longitudeRadius =
         SeriesProgram(series.longitudeRadiusArguments, lr, LunarArgumentRates());
     compiled->latitude = SeriesProgram(series.latitudeArguments, lat, LunarArgumentRates());
-    // In units of 0.0001″; 1″ is 1.9 km of the Moon's distance.
-    constexpr double kArcsecondsBudget = 3.0 * 1e4;
+    // Within 20″ in longitude and distance (1″ is 1.9 km of the Moon's
+    // distance) and 10″ in latitude, in units of 0.0001″: 37 km of the
+    // Moon's place is 0.45 km of the Earth's (0.0006″ of the Sun), and 0.1 ms
+    // of its light time.
     const std::array<double, 2> unit{1.0, 1.0};
-    compiled->truncatedLongitudeRadius =
-        compiled->longitudeRadius.Truncated(unit, kArcsecondsBudget);
-    compiled->truncatedLatitude = compiled->latitude.Truncated(unit, kArcsecondsBudget);
+    compiled->truncatedLongitudeRadius = compiled->longitudeRadius.Truncated(unit, 20.0 * 1e4);
+    compiled->truncatedLatitude = compiled->latitude.Truncated(unit, 10.0 * 1e4);
     return compiled;
 }
 

@@ -83,16 +83,15 @@ class SeriesProgram {
 };
 
 // A planet's series prepared for evaluation: the full series, and the
-// series cut down to within 1e-6 AU, for the distance that sets the light
-// time.
+// series cut down as far as the distance that sets the light time allows
+// (see kLightTimeDistanceTolerance).
 struct CompiledPlanetSeries {
     SeriesProgram full;
     SeriesProgram truncated;
 };
 
-// The lunar series prepared for evaluation, full and cut down to within a
-// few arcseconds and kilometres (for the Moon's share of the barycentre and
-// the light time).
+// The lunar series prepared for evaluation, full and cut down to within
+// 20″ and 40 km (for the Moon's share of the barycentre and the light time).
 struct CompiledLunarSeries {
     SeriesProgram longitudeRadius;
     SeriesProgram latitude;
