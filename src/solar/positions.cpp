@@ -324,9 +324,9 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     moon.context = &context;
     moon.lightTimeCenturiesTT = T;
     if (Settings().ApplyLightTime) {
-        // The distance from the series' largest terms, good to 40 km: a
-        // tenth of a millisecond of light, 0.0001″ of the Moon's motion.
-        moon.lightTimeCenturiesTT = T - LightTimeCenturies(MoonGeocentricApproximate(T).r);
+        // The distance from the series' largest terms, good to 10 km: 0.03 ms
+        // of light, 0.00002″ of the Moon's motion.
+        moon.lightTimeCenturiesTT = T - LightTimeCenturies(MoonDistanceApproximate(T));
     }
     const SphericalTriple M = MoonGeocentric(moon.lightTimeCenturiesTT);
     // The theory is of date; without precession everything stays on J2000.

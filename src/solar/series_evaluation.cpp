@@ -143,7 +143,7 @@ astro::SphericalTriple EvaluateLunarPrograms(const SeriesProgram& longitudeRadiu
 
 // The Moon's share of the Earth-Moon barycentre's place and velocity, from
 // the cut-down lunar series turned into the J2000 ecliptic: the Moon within
-// 40 km moves the Earth by less than 0.5 km.
+// 30 km moves the Earth by less than 0.4 km.
 HeliocentricMotion MoonShare(double centuriesTT, const astro::RotationMatrix& ofDateToJ2000) {
     const auto moon = Prepared(Loaded().moon);
     astro::SphericalTriple rate;
@@ -212,6 +212,15 @@ astro::SphericalTriple PlanetHeliocentricApproximate(PlanetIndex planet, double 
 astro::SphericalTriple MoonGeocentric(double centuriesTT) {
     if (!Loaded().moonLoaded) return {};
     return EvaluateLunarSeries(Loaded().moon, centuriesTT);
+}
+
+double MoonDistanceApproximate(double centuriesTT) {
+    if (!Loaded().moonLoaded) return 0.0;
+    const auto compiled = Prepared(Loaded().moon);
+    const double t = 0.01 * centuriesTT;
+    double lr[2];
+    compiled->truncatedLongitudeRadius.Evaluate(t, ComputeLunarArguments(centuriesTT).radians, lr);
+    return kLunarMeanDistance * (1.0 + 0.0001 * kRadiansPerArcsecond * lr[1]);
 }
 
 astro::SphericalTriple MoonGeocentricApproximate(double centuriesTT) {

@@ -77,6 +77,44 @@ SeriesProgram::SeriesProgram(std::span<const int8_t> table,
         termRates_.push_back(rate);
     }
     termCount_ = terms_.size();
+    GroupTerms();
+}
+
+void SeriesProgram::GroupTerms() {
+    // Where each term's slots and coefficients start.
+    std::vector<size_t> slotAt(termCount_ + 1, 0), coefficientAt(termCount_ + 1, 0);
+    for (size_t n = 0; n < termCount_; ++n) {
+        slotAt[n + 1] = slotAt[n] + terms_[n].angles;
+        coefficientAt[n + 1] =
+            coefficientAt[n] + size_t(terms_[n].degree + 1) * size_t(2 * coordinates_);
+    }
+    const auto key = [this](size_t n) { return terms_[n].angles * 256 + terms_[n].degree; };
+    std::vector<size_t> order(termCount_);
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return key(a) < key(b); });
+
+    std::vector<Term> terms;
+    std::vector<uint16_t> slots;
+    std::vector<double> coefficients, rates;
+    groups_.clear();
+    for (size_t n : order) {
+        if (groups_.empty() || key(n) != key(order[groups_.back().firstTerm])) {
+            groups_.push_back({terms_[n], 0, uint32_t(slots.size()), uint32_t(coefficients.size()),
+                               uint32_t(terms.size())});
+        }
+        ++groups_.back().count;
+        terms.push_back(terms_[n]);
+        slots.insert(slots.end(), slots_.begin() + ptrdiff_t(slotAt[n]),
+                     slots_.begin() + ptrdiff_t(slotAt[n + 1]));
+        coefficients.insert(coefficients.end(), coefficients_.begin() + ptrdiff_t(coefficientAt[n]),
+                            coefficients_.begin() + ptrdiff_t(coefficientAt[n + 1]));
+        rates.push_back(termRates_[n]);
+    }
+    terms_ = std::move(terms);
+    slots_ = std::move(slots);
+    coefficients_ = std::move(coefficients);
+    termRates_ = std::move(rates);
 }
 
 SeriesProgram SeriesProgram::Truncated(std::span<const double> scales, double budget) const {
@@ -157,66 +195,149 @@ SeriesProgram SeriesProgram::Truncated(std::span<const double> scales, double bu
         c += count;
     }
     cut.termCount_ = cut.terms_.size();
+    cut.GroupTerms();
     return cut;
 }
 
-template <int K, bool kRates>
-void SeriesProgram::Run(double t, const double* table, double* sums, double* rates) const {
-    // The polynomial part.
-    double sum[K], polynomialRate[K], phaseRate[K];
-    const double* c = polynomial_.data();
-    for (int k = 0; k < K; ++k) {
-        sum[k] = c[k];
-        polynomialRate[k] = phaseRate[k] = 0.0;
-    }
-    c += K;
-    for (int d = 0; d < polynomialDegree_; ++d, c += K) {
-        for (int k = 0; k < K; ++k) {
-            if constexpr (kRates) polynomialRate[k] = polynomialRate[k] * t + sum[k];
-            sum[k] = sum[k] * t + c[k];
-        }
-    }
-    if (firstPeriod_ != 0.0) sum[0] = std::fmod(sum[0], firstPeriod_);
+namespace {
 
-    const uint16_t* s = slots_.data();
-    const double* rate = termRates_.data();
-    c = coefficients_.data();
-    for (const Term term : terms_) {
+// A pair of doubles worked on together: a term's cosine and sine amplitudes
+// of one coordinate, and (cos, sin) of its angle.
+using Pair = double __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+    Pair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+}  // namespace
+
+// The sums over the terms, the cosine and the sine parts apart: per
+// coordinate Σ cu·cos and Σ su·sin, and the same for the two rates.
+struct SeriesProgram::Sums {
+    Pair value[kMaxCoordinates];
+    Pair polynomialRate[kMaxCoordinates];  // of the amplitudes, per unit of t
+    Pair phaseRate[kMaxCoordinates];       // of the angles, per century
+};
+
+// One group's terms. kAngles and kDegree are the group's shape when known
+// at compile time, 0 and -1 when read from the group.
+template <int K, int kAngles, int kDegree, bool kRates>
+void SeriesProgram::SumGroup(const Group& group, double t, const double* table, Sums& sums) const {
+    const int angles = kAngles > 0 ? kAngles : group.shape.angles;
+    const int degree = kDegree >= 0 ? kDegree : group.shape.degree;
+    const uint16_t* s = slots_.data() + group.firstSlot;
+    const double* c = coefficients_.data() + group.firstCoefficient;
+    const double* rate = termRates_.data() + group.firstTerm;
+    Pair value[K], polynomialRate[K], phaseRate[K];
+    for (int k = 0; k < K; ++k) {
+        value[k] = sums.value[k];
+        polynomialRate[k] = sums.polynomialRate[k];
+        phaseRate[k] = sums.phaseRate[k];
+    }
+    const Pair tt = {t, t};
+    for (uint32_t n = 0; n < group.count; ++n) {
         // cos and sin of the term's angle, Σ j·a, by angle addition.
-        double cosine = table[2 * *s], sine = table[2 * *s + 1];
-        ++s;
-        for (int i = 1; i < term.angles; ++i, ++s) {
-            const double cj = table[2 * *s], sj = table[2 * *s + 1];
+        double cosine = table[2 * s[0]], sine = table[2 * s[0] + 1];
+        for (int i = 1; i < angles; ++i) {
+            const double cj = table[2 * s[i]], sj = table[2 * s[i] + 1];
             const double next = sine * cj + cosine * sj;
             cosine = cosine * cj - sine * sj;
             sine = next;
         }
-        // The amplitudes by Horner's rule, highest power first.
-        double a[2 * K], da[2 * K];
-        for (int k = 0; k < 2 * K; ++k) {
-            a[k] = c[k];
-            da[k] = 0.0;
+        s += angles;
+        const Pair cs = {cosine, sine};
+        // The amplitudes (cu, su) of each coordinate by Horner's rule,
+        // highest power first.
+        Pair a[K], da[K];
+        for (int k = 0; k < K; ++k) {
+            a[k] = LoadPair(c + 2 * k);
+            da[k] = Pair{0.0, 0.0};
         }
         c += 2 * K;
-        for (int d = 0; d < term.degree; ++d, c += 2 * K) {
-            for (int k = 0; k < 2 * K; ++k) {
-                if constexpr (kRates) da[k] = da[k] * t + a[k];
-                a[k] = a[k] * t + c[k];
+        for (int d = 0; d < degree; ++d, c += 2 * K) {
+            for (int k = 0; k < K; ++k) {
+                if constexpr (kRates) da[k] = da[k] * tt + a[k];
+                a[k] = a[k] * tt + LoadPair(c + 2 * k);
             }
         }
-        for (int k = 0; k < K; ++k) {
-            sum[k] += a[2 * k] * cosine + a[2 * k + 1] * sine;
-            if constexpr (kRates) {
-                polynomialRate[k] += da[2 * k] * cosine + da[2 * k + 1] * sine;
-                phaseRate[k] += *rate * (a[2 * k + 1] * cosine - a[2 * k] * sine);
+        for (int k = 0; k < K; ++k) value[k] += a[k] * cs;
+        if constexpr (kRates) {
+            // d/dT (cu cos φ + su sin φ) = φ'·(su cos φ − cu sin φ) + ...
+            const Pair turned = Pair{-sine, cosine} * *rate++;
+            for (int k = 0; k < K; ++k) {
+                phaseRate[k] += a[k] * turned;
+                if (degree > 0) polynomialRate[k] += da[k] * cs;
             }
         }
-        if constexpr (kRates) ++rate;
     }
     for (int k = 0; k < K; ++k) {
-        sums[k] = sum[k];
-        // t is T/100.
-        if constexpr (kRates) rates[k] = 0.01 * polynomialRate[k] + phaseRate[k];
+        sums.value[k] = value[k];
+        sums.polynomialRate[k] = polynomialRate[k];
+        sums.phaseRate[k] = phaseRate[k];
+    }
+}
+
+template <int K, bool kRates>
+void SeriesProgram::Run(double t, const double* table, double* values, double* rates) const {
+    // The polynomial part.
+    double polynomial[K], polynomialRate[K];
+    const double* c = polynomial_.data();
+    for (int k = 0; k < K; ++k) {
+        polynomial[k] = c[k];
+        polynomialRate[k] = 0.0;
+    }
+    c += K;
+    for (int d = 0; d < polynomialDegree_; ++d, c += K) {
+        for (int k = 0; k < K; ++k) {
+            if constexpr (kRates) polynomialRate[k] = polynomialRate[k] * t + polynomial[k];
+            polynomial[k] = polynomial[k] * t + c[k];
+        }
+    }
+    if (firstPeriod_ != 0.0) polynomial[0] = std::fmod(polynomial[0], firstPeriod_);
+
+    // The terms, a loop made for each common shape.
+    Sums sums{};
+    for (const Group& group : groups_) {
+        switch (group.shape.angles * 256 + group.shape.degree) {
+            case 1 * 256 + 0:
+                SumGroup<K, 1, 0, kRates>(group, t, table, sums);
+                break;
+            case 1 * 256 + 1:
+                SumGroup<K, 1, 1, kRates>(group, t, table, sums);
+                break;
+            case 2 * 256 + 0:
+                SumGroup<K, 2, 0, kRates>(group, t, table, sums);
+                break;
+            case 2 * 256 + 1:
+                SumGroup<K, 2, 1, kRates>(group, t, table, sums);
+                break;
+            case 2 * 256 + 2:
+                SumGroup<K, 2, 2, kRates>(group, t, table, sums);
+                break;
+            case 3 * 256 + 0:
+                SumGroup<K, 3, 0, kRates>(group, t, table, sums);
+                break;
+            case 3 * 256 + 1:
+                SumGroup<K, 3, 1, kRates>(group, t, table, sums);
+                break;
+            case 4 * 256 + 0:
+                SumGroup<K, 4, 0, kRates>(group, t, table, sums);
+                break;
+            default:
+                SumGroup<K, 0, -1, kRates>(group, t, table, sums);
+                break;
+        }
+    }
+    for (int k = 0; k < K; ++k) {
+        values[k] = polynomial[k] + (sums.value[k][0] + sums.value[k][1]);
+        if constexpr (kRates) {
+            // t is T/100.
+            const double amplitudes =
+                polynomialRate[k] + sums.polynomialRate[k][0] + sums.polynomialRate[k][1];
+            rates[k] = 0.01 * amplitudes + (sums.phaseRate[k][0] + sums.phaseRate[k][1]);
+        }
     }
 }
 
@@ -348,13 +469,14 @@ std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries&
     compiled->longitudeRadius =
         SeriesProgram(series.longitudeRadiusArguments, lr, LunarArgumentRates());
     compiled->latitude = SeriesProgram(series.latitudeArguments, lat, LunarArgumentRates());
-    // Within 20″ in longitude and distance (1″ is 1.9 km of the Moon's
-    // distance) and 10″ in latitude, in units of 0.0001″: 37 km of the
-    // Moon's place is 0.45 km of the Earth's (0.0006″ of the Sun), and 0.1 ms
-    // of its light time.
+    // The dropped terms add up to at most 60″ in longitude and distance
+    // (1″ is 1.9 km of the Moon's distance) and 30″ in latitude, in units of
+    // 0.0001″. Over 1600..2400 the place then stays within 27 km and the
+    // distance within 6 km of the full series': 0.33 km of the Earth's place
+    // (0.0005″ of the Sun) and 0.02 ms of the Moon's light time.
     const std::array<double, 2> unit{1.0, 1.0};
-    compiled->truncatedLongitudeRadius = compiled->longitudeRadius.Truncated(unit, 20.0 * 1e4);
-    compiled->truncatedLatitude = compiled->latitude.Truncated(unit, 10.0 * 1e4);
+    compiled->truncatedLongitudeRadius = compiled->longitudeRadius.Truncated(unit, 60.0 * 1e4);
+    compiled->truncatedLatitude = compiled->latitude.Truncated(unit, 30.0 * 1e4);
     return compiled;
 }
 

@@ -66,20 +66,34 @@ class SeriesProgram {
         uint8_t angles;  // multiple angles combined (at least 1)
         uint8_t degree;  // of the amplitudes' polynomials in t
     };
+    // A run of terms of the same shape, summed by one loop made for it.
+    struct Group {
+        Term shape;
+        uint32_t count;
+        uint32_t firstSlot;
+        uint32_t firstCoefficient;
+        uint32_t firstTerm;
+    };
+    struct Sums;
+
     int coordinates_ = 0;
     int polynomialDegree_ = 0;
     std::vector<double> polynomial_;    // per power, highest first: one per coordinate
-    std::vector<Term> terms_;           // in the order of the table
+    std::vector<Term> terms_;           // ordered by shape, else as in the table
     std::vector<uint16_t> slots_;       // each term's multiple angles, in order
     std::vector<double> coefficients_;  // per term and power: (cos, sin) per coordinate
     std::vector<double> termRates_;     // per term: the angle's rate, radians per century
+    std::vector<Group> groups_;
     std::vector<SeriesArgument> arguments_;
     double firstPeriod_ = 0.0;
     int slotCount_ = 1;  // slot 0 holds the angle 0
     size_t termCount_ = 0;
 
+    void GroupTerms();
     template <int K, bool kRates>
     void Run(double t, const double* table, double* sums, double* rates) const;
+    template <int K, int kAngles, int kDegree, bool kRates>
+    void SumGroup(const Group& group, double t, const double* table, Sums& sums) const;
 };
 
 // A planet's series prepared for evaluation: the full series, and the
@@ -91,7 +105,7 @@ struct CompiledPlanetSeries {
 };
 
 // The lunar series prepared for evaluation, full and cut down to within
-// 20″ and 40 km (for the Moon's share of the barycentre and the light time).
+// 30 km (for the Moon's share of the barycentre and the light time).
 struct CompiledLunarSeries {
     SeriesProgram longitudeRadius;
     SeriesProgram latitude;
