@@ -22,7 +22,7 @@ std::array<double, kPlanetCount + 1> PlanetArguments(double t) {
     for (int k = 0; k < kPlanetCount; ++k) {
         const auto& c = kPlanetSeriesConstants[static_cast<size_t>(k)];
         a[static_cast<size_t>(k + 1)] =
-            std::fmod(c.frequency * t + c.phase, kArcsecondsPerCircle) * kRadiansPerArcsecond;
+            ArcsecondsWithinTurn(c.frequency * t + c.phase) * kRadiansPerArcsecond;
     }
     return a;
 }
@@ -82,7 +82,7 @@ LunarArguments ComputeLunarArguments(double T) {
     // Each mean argument: the linear part reduced to one turn, then the
     // higher powers (given as the factor of T²), in arcseconds.
     const auto argument = [T](double rate, double epoch, double squareFactor) {
-        return std::fmod(rate * T + epoch, kArcsecondsPerCircle) + T * T * squareFactor;
+        return ArcsecondsWithinTurn(rate * T + epoch) + T * T * squareFactor;
     };
     const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T, T6 = T5 * T;
     LunarArguments a;
@@ -129,8 +129,9 @@ astro::SphericalTriple EvaluateLunarPrograms(const SeriesProgram& longitudeRadiu
     const LunarArguments arguments = ComputeLunarArguments(centuriesTT);
     const double t = 0.01 * centuriesTT;
     double lr[2], lrRates[2], b[1], bRates[1];
-    longitudeRadius.Evaluate(t, arguments.radians, lr, rate ? lrRates : nullptr);
-    latitude.Evaluate(t, arguments.radians, b, rate ? bRates : nullptr);
+    const AngleTable table(longitudeRadius, arguments.radians);
+    longitudeRadius.EvaluateOnTable(t, table.Data(), lr, rate ? lrRates : nullptr);
+    latitude.EvaluateOnTable(t, table.Data(), b, rate ? bRates : nullptr);
     constexpr double kScale = 0.0001 * kRadiansPerArcsecond;
     if (rate) {
         *rate = {kLunarMeanDistance * kScale * lrRates[1], kScale * bRates[0],

@@ -10,8 +10,6 @@ namespace {
 constexpr int kMaxCoordinates = 3;
 // The largest |t| the series are fitted for (3000 years).
 constexpr double kFittedSpan = 0.3;
-// Angle tables up to this many slots live on the stack.
-constexpr int kStackSlots = 1024;
 
 }  // namespace
 
@@ -78,6 +76,53 @@ SeriesProgram::SeriesProgram(std::span<const int8_t> table,
     }
     termCount_ = terms_.size();
     GroupTerms();
+}
+
+std::vector<int> SeriesProgram::HighestMultiples() const {
+    std::vector<int> highest(arguments_.empty() ? 0 : size_t(arguments_.back().number) + 1, -1);
+    for (const uint16_t slot : slots_) {
+        if (slot == 0) continue;
+        for (const SeriesArgument& a : arguments_) {
+            if (slot >= a.zeroSlot - a.highest && slot <= a.zeroSlot + a.highest) {
+                int& h = highest[size_t(a.number)];
+                h = std::max(h, std::abs(slot - a.zeroSlot));
+                break;
+            }
+        }
+    }
+    return highest;
+}
+
+void SeriesProgram::Relayout(const std::vector<int>& highest) {
+    std::vector<int> zeroSlot(highest.size(), 0);
+    std::vector<SeriesArgument> arguments;
+    int slotCount = 1;
+    for (size_t m = 0; m < highest.size(); ++m) {
+        if (highest[m] < 0) continue;
+        arguments.push_back({static_cast<int>(m), highest[m], slotCount + highest[m]});
+        zeroSlot[m] = slotCount + highest[m];
+        slotCount += 2 * highest[m] + 1;
+    }
+    for (uint16_t& slot : slots_) {
+        if (slot == 0) continue;
+        for (const SeriesArgument& a : arguments_) {
+            if (slot >= a.zeroSlot - a.highest && slot <= a.zeroSlot + a.highest) {
+                slot = static_cast<uint16_t>(zeroSlot[size_t(a.number)] + slot - a.zeroSlot);
+                break;
+            }
+        }
+    }
+    arguments_ = std::move(arguments);
+    slotCount_ = slotCount;
+}
+
+void SeriesProgram::ShareLayout(SeriesProgram& a, SeriesProgram& b) {
+    std::vector<int> highest = a.HighestMultiples();
+    const std::vector<int> other = b.HighestMultiples();
+    if (other.size() > highest.size()) highest.resize(other.size(), -1);
+    for (size_t m = 0; m < other.size(); ++m) highest[m] = std::max(highest[m], other[m]);
+    a.Relayout(highest);
+    b.Relayout(highest);
 }
 
 void SeriesProgram::GroupTerms() {
@@ -148,45 +193,17 @@ SeriesProgram SeriesProgram::Truncated(std::span<const double> scales, double bu
     SeriesProgram cut;
     cut.coordinates_ = coordinates_;
     cut.polynomialDegree_ = polynomialDegree_;
-    cut.firstPeriod_ = firstPeriod_;
+    cut.reduceFirst_ = reduceFirst_;
     cut.polynomial_ = polynomial_;
-    std::vector<int> highest(arguments_.empty() ? 0 : size_t(arguments_.back().number) + 1, -1);
-    std::vector<int> numberOfSlot(size_t(slotCount_), 0), multipleOfSlot(size_t(slotCount_), 0);
-    for (const auto& a : arguments_) {
-        for (int j = -a.highest; j <= a.highest; ++j) {
-            numberOfSlot[size_t(a.zeroSlot + j)] = a.number;
-            multipleOfSlot[size_t(a.zeroSlot + j)] = j;
-        }
-    }
-    // Which multiples the kept terms use, then their slots in the new table.
+    cut.arguments_ = arguments_;
+    cut.slotCount_ = slotCount_;
     const uint16_t* s = slots_.data();
-    for (size_t n = 0; n < termCount_; ++n) {
-        for (int i = 0; i < terms_[n].angles; ++i, ++s) {
-            if (!keep[n] || *s == 0) continue;
-            int& h = highest[size_t(numberOfSlot[*s])];
-            h = std::max(h, std::abs(multipleOfSlot[*s]));
-        }
-    }
-    std::vector<int> zeroSlot(highest.size(), 0);
-    for (size_t m = 0; m < highest.size(); ++m) {
-        if (highest[m] < 0) continue;
-        cut.arguments_.push_back({static_cast<int>(m), highest[m], cut.slotCount_ + highest[m]});
-        zeroSlot[m] = cut.slotCount_ + highest[m];
-        cut.slotCount_ += 2 * highest[m] + 1;
-    }
-    s = slots_.data();
     const double* c = coefficients_.data();
     for (size_t n = 0; n < termCount_; ++n) {
         const Term term = terms_[n];
         const size_t count = size_t(term.degree + 1) * size_t(2 * K);
         if (keep[n]) {
-            for (int i = 0; i < term.angles; ++i) {
-                const uint16_t slot = s[i];
-                cut.slots_.push_back(
-                    slot == 0 ? uint16_t{0}
-                              : static_cast<uint16_t>(zeroSlot[size_t(numberOfSlot[slot])] +
-                                                      multipleOfSlot[slot]));
-            }
+            cut.slots_.insert(cut.slots_.end(), s, s + term.angles);
             cut.coefficients_.insert(cut.coefficients_.end(), c, c + count);
             cut.terms_.push_back(term);
             cut.termRates_.push_back(termRates_[n]);
@@ -194,6 +211,8 @@ SeriesProgram SeriesProgram::Truncated(std::span<const double> scales, double bu
         s += term.angles;
         c += count;
     }
+    // A table of multiples no larger than the kept terms need.
+    cut.Relayout(cut.HighestMultiples());
     cut.termCount_ = cut.terms_.size();
     cut.GroupTerms();
     return cut;
@@ -295,7 +314,7 @@ void SeriesProgram::Run(double t, const double* table, double* values, double* r
             polynomial[k] = polynomial[k] * t + c[k];
         }
     }
-    if (firstPeriod_ != 0.0) polynomial[0] = std::fmod(polynomial[0], firstPeriod_);
+    if (reduceFirst_) polynomial[0] = ArcsecondsWithinTurn(polynomial[0]);
 
     // The terms, a loop made for each common shape.
     Sums sums{};
@@ -341,23 +360,7 @@ void SeriesProgram::Run(double t, const double* table, double* values, double* r
     }
 }
 
-void SeriesProgram::Evaluate(double t, std::span<const double> arguments, double* sums,
-                             double* rates) const {
-    if (polynomial_.empty()) {
-        for (int k = 0; k < coordinates_; ++k) {
-            sums[k] = 0.0;
-            if (rates) rates[k] = 0.0;
-        }
-        return;
-    }
-    // The angle table: (cos, sin) of j·a per slot.
-    std::array<double, 2 * kStackSlots> onStack;
-    std::vector<double> onHeap;
-    double* table = onStack.data();
-    if (slotCount_ > kStackSlots) {
-        onHeap.resize(2 * size_t(slotCount_));
-        table = onHeap.data();
-    }
+void SeriesProgram::FillAngleTable(std::span<const double> arguments, double* table) const {
     table[0] = 1.0;
     table[1] = 0.0;
     for (const SeriesArgument& a : arguments_) {
@@ -377,6 +380,17 @@ void SeriesProgram::Evaluate(double t, std::span<const double> arguments, double
             zero[-2 * j + 1] = -s;
         }
     }
+}
+
+void SeriesProgram::EvaluateOnTable(double t, const double* table, double* sums,
+                                    double* rates) const {
+    if (polynomial_.empty()) {
+        for (int k = 0; k < coordinates_; ++k) {
+            sums[k] = 0.0;
+            if (rates) rates[k] = 0.0;
+        }
+        return;
+    }
     switch (coordinates_ * 2 + (rates ? 1 : 0)) {
         case 2:
             return Run<1, false>(t, table, sums, rates);
@@ -393,6 +407,39 @@ void SeriesProgram::Evaluate(double t, std::span<const double> arguments, double
         default:
             break;
     }
+}
+
+AngleTable::AngleTable(const SeriesProgram& program, std::span<const double> arguments) {
+    if (program.SlotCount() > kStackSlots) {
+        onHeap_.resize(2 * size_t(program.SlotCount()));
+        data_ = onHeap_.data();
+    }
+    program.FillAngleTable(arguments, data_);
+}
+
+void SeriesProgram::Evaluate(double t, std::span<const double> arguments, double* sums,
+                             double* rates) const {
+    const AngleTable table(*this, arguments);
+    EvaluateOnTable(t, table.Data(), sums, rates);
+}
+
+double ArcsecondsWithinTurn(double x) {
+    constexpr double kTurn = kArcsecondsPerCircle;
+    // Beyond 2^52 arcseconds the multiples of a turn are no longer exact.
+    if (!(std::fabs(x) < 4.5e15)) return std::fmod(x, kTurn);
+    // kTurn·n is an exact whole number, and so is x − kTurn·n: both are
+    // multiples of x's last place, and the difference needs fewer bits than
+    // x. Only the quotient may round across a whole number, which leaves the
+    // remainder one turn off.
+    double r = x - kTurn * std::trunc(x / kTurn);
+    if (x >= 0.0) {
+        if (r < 0.0) r += kTurn;
+        if (r >= kTurn) r -= kTurn;
+    } else {
+        if (r > 0.0) r -= kTurn;
+        if (r <= -kTurn) r += kTurn;
+    }
+    return r;
 }
 
 const std::array<double, kPlanetCount + 1>& PlanetArgumentRates() {
@@ -452,7 +499,7 @@ std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeri
                                                            &series.radius};
     auto compiled = std::make_shared<CompiledPlanetSeries>();
     compiled->full = SeriesProgram(series.arguments, arrays, PlanetArgumentRates());
-    compiled->full.ReduceFirstPolynomial(kArcsecondsPerCircle);
+    compiled->full.ReduceFirstPolynomialToOneTurn();
     // Every coordinate's unit, one arcsecond, is this many AU at the
     // planet's mean distance.
     const double scale = kRadiansPerArcsecond * distance;
@@ -477,6 +524,9 @@ std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries&
     const std::array<double, 2> unit{1.0, 1.0};
     compiled->truncatedLongitudeRadius = compiled->longitudeRadius.Truncated(unit, 60.0 * 1e4);
     compiled->truncatedLatitude = compiled->latitude.Truncated(unit, 30.0 * 1e4);
+    // One table of multiple angles serves longitude, distance and latitude.
+    SeriesProgram::ShareLayout(compiled->longitudeRadius, compiled->latitude);
+    SeriesProgram::ShareLayout(compiled->truncatedLongitudeRadius, compiled->truncatedLatitude);
     return compiled;
 }
 

@@ -47,9 +47,9 @@ class SeriesProgram {
     // taken in its own scale, stays within the budget.
     SeriesProgram Truncated(std::span<const double> scales, double budget) const;
 
-    // The first coordinate's polynomial part is reduced modulo the period
-    // before the terms are added (a longitude of many turns).
-    void ReduceFirstPolynomial(double period) { firstPeriod_ = period; }
+    // The first coordinate's polynomial part, in arcseconds, is reduced to
+    // one turn before the terms are added (a longitude of many turns).
+    void ReduceFirstPolynomialToOneTurn() { reduceFirst_ = true; }
 
     int Coordinates() const { return coordinates_; }
     size_t TermCount() const { return termCount_; }
@@ -60,6 +60,18 @@ class SeriesProgram {
     // the angles' rates are the arguments' fixed ones.
     void Evaluate(double t, std::span<const double> arguments, double* sums,
                   double* rates = nullptr) const;
+
+    // The same in two steps, so that programs of one layout (see
+    // ShareLayout) can share the table of multiple angles: (cos, sin) of
+    // each multiple, 2·SlotCount() doubles.
+    int SlotCount() const { return slotCount_; }
+    void FillAngleTable(std::span<const double> arguments, double* table) const;
+    void EvaluateOnTable(double t, const double* table, double* sums,
+                         double* rates = nullptr) const;
+
+    // Lays both programs' tables of multiple angles out alike, covering what
+    // either needs.
+    static void ShareLayout(SeriesProgram& a, SeriesProgram& b);
 
   private:
     struct Term {
@@ -85,15 +97,33 @@ class SeriesProgram {
     std::vector<double> termRates_;     // per term: the angle's rate, radians per century
     std::vector<Group> groups_;
     std::vector<SeriesArgument> arguments_;
-    double firstPeriod_ = 0.0;
+    bool reduceFirst_ = false;
     int slotCount_ = 1;  // slot 0 holds the angle 0
     size_t termCount_ = 0;
 
+    std::vector<int> HighestMultiples() const;
+    void Relayout(const std::vector<int>& highest);
     void GroupTerms();
     template <int K, bool kRates>
     void Run(double t, const double* table, double* sums, double* rates) const;
     template <int K, int kAngles, int kDegree, bool kRates>
     void SumGroup(const Group& group, double t, const double* table, Sums& sums) const;
+};
+
+// The table of multiple angles of a program's layout for one set of
+// argument values, on the stack unless it is unusually large.
+class AngleTable {
+  public:
+    AngleTable(const SeriesProgram& program, std::span<const double> arguments);
+    AngleTable(const AngleTable&) = delete;
+    AngleTable& operator=(const AngleTable&) = delete;
+    const double* Data() const { return data_; }
+
+  private:
+    static constexpr int kStackSlots = 1024;
+    std::array<double, 2 * kStackSlots> onStack_;
+    std::vector<double> onHeap_;
+    double* data_ = onStack_.data();
 };
 
 // A planet's series prepared for evaluation: the full series, and the
@@ -105,7 +135,8 @@ struct CompiledPlanetSeries {
 };
 
 // The lunar series prepared for evaluation, full and cut down to within
-// 30 km (for the Moon's share of the barycentre and the light time).
+// 30 km (for the Moon's share of the barycentre and the light time). Each
+// pair shares one layout of its table of multiple angles.
 struct CompiledLunarSeries {
     SeriesProgram longitudeRadius;
     SeriesProgram latitude;
@@ -116,6 +147,11 @@ struct CompiledLunarSeries {
 std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeries& series,
                                                                 PlanetIndex planet);
 std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries& series);
+
+// std::fmod(arcseconds, 1296000), the same value exactly, without the long
+// division by which fmod reduces the large multiples of a turn that the mean
+// arguments reach (a thousand turns and more).
+double ArcsecondsWithinTurn(double arcseconds);
 
 // The rates of the nine mean planetary arguments and of the lunar arguments
 // (1-based), radians per century.
