@@ -250,6 +250,7 @@ void SeriesProgram::SumGroup(const Group& group, double t, const double* table, 
     const double* c = coefficients_.data() + group.firstCoefficient;
     const double* rate = termRates_.data() + group.firstTerm;
     Pair value[K], polynomialRate[K], phaseRate[K];
+#pragma GCC unroll 3
     for (int k = 0; k < K; ++k) {
         value[k] = sums.value[k];
         polynomialRate[k] = sums.polynomialRate[k];
@@ -259,6 +260,7 @@ void SeriesProgram::SumGroup(const Group& group, double t, const double* table, 
     for (uint32_t n = 0; n < group.count; ++n) {
         // cos and sin of the term's angle, Σ j·a, by angle addition.
         double cosine = table[2 * s[0]], sine = table[2 * s[0] + 1];
+#pragma GCC unroll 4
         for (int i = 1; i < angles; ++i) {
             const double cj = table[2 * s[i]], sj = table[2 * s[i] + 1];
             const double next = sine * cj + cosine * sj;
@@ -270,27 +272,33 @@ void SeriesProgram::SumGroup(const Group& group, double t, const double* table, 
         // The amplitudes (cu, su) of each coordinate by Horner's rule,
         // highest power first.
         Pair a[K], da[K];
+#pragma GCC unroll 3
         for (int k = 0; k < K; ++k) {
             a[k] = LoadPair(c + 2 * k);
             da[k] = Pair{0.0, 0.0};
         }
         c += 2 * K;
+#pragma GCC unroll 2
         for (int d = 0; d < degree; ++d, c += 2 * K) {
+#pragma GCC unroll 3
             for (int k = 0; k < K; ++k) {
                 if constexpr (kRates) da[k] = da[k] * tt + a[k];
                 a[k] = a[k] * tt + LoadPair(c + 2 * k);
             }
         }
+#pragma GCC unroll 3
         for (int k = 0; k < K; ++k) value[k] += a[k] * cs;
         if constexpr (kRates) {
             // d/dT (cu cos φ + su sin φ) = φ'·(su cos φ − cu sin φ) + ...
             const Pair turned = Pair{-sine, cosine} * *rate++;
+#pragma GCC unroll 3
             for (int k = 0; k < K; ++k) {
                 phaseRate[k] += a[k] * turned;
                 if (degree > 0) polynomialRate[k] += da[k] * cs;
             }
         }
     }
+#pragma GCC unroll 3
     for (int k = 0; k < K; ++k) {
         sums.value[k] = value[k];
         sums.polynomialRate[k] = polynomialRate[k];
