@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "astro/angles.h"
 #include "astro/time.h"
@@ -202,8 +203,27 @@ constexpr auto kPreparedTerms = [] {
         p.eps = 1e-4 * term.eps;
         p.epsRate = 1e-5 * term.epsRate;
     }
+    // Ordered by the number of multiples, so that each run is summed by a
+    // loop made for it.
+    for (size_t n = 1; n < prepared.size(); ++n) {
+        for (size_t m = n; m > 0 && prepared[m - 1].count > prepared[m].count; --m) {
+            std::swap(prepared[m - 1], prepared[m]);
+        }
+    }
     return prepared;
 }();
+
+// Where the terms of each number of multiples begin in kPreparedTerms.
+constexpr auto kFirstTermOfCount = [] {
+    std::array<size_t, kArguments + 2> first{};
+    for (int c = 0; c <= kArguments + 1; ++c) {
+        size_t n = 0;
+        while (n < kPreparedTerms.size() && kPreparedTerms[n].count < c) ++n;
+        first[size_t(c)] = n;
+    }
+    return first;
+}();
+static_assert(kFirstTermOfCount[kArguments + 1] == kPreparedTerms.size());
 
 constexpr bool EveryTermHasAnArgument() {
     for (const PreparedNutationTerm& p : kPreparedTerms) {
@@ -245,6 +265,26 @@ double FundamentalArgument(double c0, double c1, double c2, double c3, double t)
     return NormalizeAngle((c0 + t * (c1 + t * (c2 + t * c3))) * kDegreesToRadians);
 }
 
+// Adds the terms of kCount multiples to Δψ and Δε (arcseconds).
+template <int kCount>
+void SumNutationTerms(const MultipleAngleTable& table, double t, double& psi, double& eps) {
+    for (size_t n = kFirstTermOfCount[kCount]; n < kFirstTermOfCount[kCount + 1]; ++n) {
+        const PreparedNutationTerm& term = kPreparedTerms[n];
+        double s = table.sine[size_t(term.slots[0])];
+        double c = table.cosine[size_t(term.slots[0])];
+#pragma GCC unroll 4
+        for (int i = 1; i < kCount; ++i) {
+            const double sk = table.sine[size_t(term.slots[size_t(i)])];
+            const double ck = table.cosine[size_t(term.slots[size_t(i)])];
+            const double sNext = s * ck + c * sk;
+            c = c * ck - s * sk;
+            s = sNext;
+        }
+        psi += (term.psi + term.psiRate * t) * s;
+        eps += (term.eps + term.epsRate * t) * c;
+    }
+}
+
 }  // namespace
 
 NutationAngles Nutation(double t) {
@@ -260,19 +300,11 @@ NutationAngles Nutation(double t) {
 
     double psi = (-17.1996 - 0.01742 * t) * table.sine[size_t(SlotOf(4, 1))];
     double eps = (9.2025 + 0.00089 * t) * table.cosine[size_t(SlotOf(4, 1))];
-    for (const PreparedNutationTerm& term : kPreparedTerms) {
-        double s = table.sine[size_t(term.slots[0])];
-        double c = table.cosine[size_t(term.slots[0])];
-        for (int i = 1; i < term.count; ++i) {
-            const double sk = table.sine[size_t(term.slots[size_t(i)])];
-            const double ck = table.cosine[size_t(term.slots[size_t(i)])];
-            const double sNext = s * ck + c * sk;
-            c = c * ck - s * sk;
-            s = sNext;
-        }
-        psi += (term.psi + term.psiRate * t) * s;
-        eps += (term.eps + term.epsRate * t) * c;
-    }
+    SumNutationTerms<1>(table, t, psi, eps);
+    SumNutationTerms<2>(table, t, psi, eps);
+    SumNutationTerms<3>(table, t, psi, eps);
+    SumNutationTerms<4>(table, t, psi, eps);
+    SumNutationTerms<5>(table, t, psi, eps);
     return {eps * kArcsecondsToRadians, psi * kArcsecondsToRadians};
 }
 

@@ -324,8 +324,8 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     moon.context = &context;
     moon.lightTimeCenturiesTT = T;
     if (Settings().ApplyLightTime) {
-        // The distance from the series' largest terms, good to 10 km: 0.03 ms
-        // of light, 0.00002″ of the Moon's motion.
+        // The distance from the series' largest terms, good to 20 km: 0.07 ms
+        // of light, 0.00004″ of the Moon's motion.
         moon.lightTimeCenturiesTT = T - LightTimeCenturies(MoonDistanceApproximate(T));
     }
     const SphericalTriple M = MoonGeocentric(moon.lightTimeCenturiesTT);

@@ -144,7 +144,7 @@ astro::SphericalTriple EvaluateLunarPrograms(const SeriesProgram& longitudeRadiu
 
 // The Moon's share of the Earth-Moon barycentre's place and velocity, from
 // the cut-down lunar series turned into the J2000 ecliptic: the Moon within
-// 30 km moves the Earth by less than 0.4 km.
+// 60 km moves the Earth by less than 0.8 km.
 HeliocentricMotion MoonShare(double centuriesTT, const astro::RotationMatrix& ofDateToJ2000) {
     const auto moon = Prepared(Loaded().moon);
     astro::SphericalTriple rate;

@@ -43,10 +43,10 @@ astro::SphericalTriple MoonGeocentric(double centuriesTT);
 
 // The same cut down to their largest terms, enough for the distance that
 // sets the light time (its error moves a planet by less than 0.001″), and
-// for the Moon within 30 km. The Earth is given in full.
+// for the Moon within 60 km. The Earth is given in full.
 astro::SphericalTriple PlanetHeliocentricApproximate(PlanetIndex planet, double centuriesTT);
 astro::SphericalTriple MoonGeocentricApproximate(double centuriesTT);
-// The distance alone (AU), within 10 km.
+// The distance alone (AU), within 20 km.
 double MoonDistanceApproximate(double centuriesTT);
 
 // The raw Earth series (the Earth-Moon barycentre) on the loaded tables.
@@ -59,7 +59,7 @@ inline constexpr double kEarthMoonMassRatio = 81.30056;
 // barycentre less the Moon's geocentric vector (turned into the J2000
 // ecliptic) over 1 + the mass ratio. The barycentre alone would put the Sun
 // up to 6.4″ off; the Moon's share (4,670 km) comes from the lunar series cut
-// down to 30 km, which moves the Sun by less than 0.001″.
+// down to 60 km, which moves the Sun by less than 0.001″.
 astro::Vector3 EarthHeliocentricRect(double centuriesTT);
 
 // The Earth's heliocentric place (AU) and velocity (AU per day), rectangular

@@ -524,14 +524,14 @@ std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries&
     compiled->longitudeRadius =
         SeriesProgram(series.longitudeRadiusArguments, lr, LunarArgumentRates());
     compiled->latitude = SeriesProgram(series.latitudeArguments, lat, LunarArgumentRates());
-    // The dropped terms add up to at most 60″ in longitude and distance
-    // (1″ is 1.9 km of the Moon's distance) and 30″ in latitude, in units of
-    // 0.0001″. Over 1600..2400 the place then stays within 27 km and the
-    // distance within 6 km of the full series': 0.33 km of the Earth's place
-    // (0.0005″ of the Sun) and 0.02 ms of the Moon's light time.
+    // The dropped terms add up to at most 100″ in longitude and distance
+    // (1″ is 1.9 km of the Moon's distance) and 50″ in latitude, in units of
+    // 0.0001″. Over 1600..2400 the place then stays within 51 km and the
+    // distance within 15 km of the full series': 0.62 km of the Earth's place
+    // (0.0009″ of the Sun) and 0.05 ms of the Moon's light time.
     const std::array<double, 2> unit{1.0, 1.0};
-    compiled->truncatedLongitudeRadius = compiled->longitudeRadius.Truncated(unit, 60.0 * 1e4);
-    compiled->truncatedLatitude = compiled->latitude.Truncated(unit, 30.0 * 1e4);
+    compiled->truncatedLongitudeRadius = compiled->longitudeRadius.Truncated(unit, 100.0 * 1e4);
+    compiled->truncatedLatitude = compiled->latitude.Truncated(unit, 50.0 * 1e4);
     // One table of multiple angles serves longitude, distance and latitude.
     SeriesProgram::ShareLayout(compiled->longitudeRadius, compiled->latitude);
     SeriesProgram::ShareLayout(compiled->truncatedLongitudeRadius, compiled->truncatedLatitude);

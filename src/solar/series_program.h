@@ -135,7 +135,7 @@ struct CompiledPlanetSeries {
 };
 
 // The lunar series prepared for evaluation, full and cut down to within
-// 30 km (for the Moon's share of the barycentre and the light time). Each
+// 60 km (for the Moon's share of the barycentre and the light time). Each
 // pair shares one layout of its table of multiple angles.
 struct CompiledLunarSeries {
     SeriesProgram longitudeRadius;
