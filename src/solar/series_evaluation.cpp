@@ -57,16 +57,17 @@ const PlanetSeries& LoadedPlanet(PlanetIndex planet) {
     return Loaded().planets[static_cast<size_t>(Index(planet))];
 }
 
-// The velocity of a point from its polar place and the rates of r,
-// latitude and longitude.
-astro::Vector3 RectangularRate(const astro::SphericalTriple& p,
-                               const astro::SphericalTriple& rate) {
+// A point's place and velocity, rectangular, from its polar place and the
+// rates of r, latitude and longitude (the velocity per unit of their time).
+HeliocentricMotion RectangularMotion(const astro::SphericalTriple& p,
+                                     const astro::SphericalTriple& rate) {
     const double cb = std::cos(p.latitude), sb = std::sin(p.latitude);
     const double cl = std::cos(p.longitude), sl = std::sin(p.longitude);
     const double radial = rate.r * cb - p.r * sb * rate.latitude;  // of r·cos b
     const double along = p.r * cb * rate.longitude;
-    return {radial * cl - along * sl, radial * sl + along * cl,
-            rate.r * sb + p.r * cb * rate.latitude};
+    return {{p.r * cb * cl, p.r * cb * sl, p.r * sb},
+            {radial * cl - along * sl, radial * sl + along * cl,
+             rate.r * sb + p.r * cb * rate.latitude}};
 }
 
 }  // namespace
@@ -151,8 +152,9 @@ HeliocentricMotion MoonShare(double centuriesTT, const astro::RotationMatrix& of
     const astro::SphericalTriple place = EvaluateLunarPrograms(
         moon->truncatedLongitudeRadius, moon->truncatedLatitude, centuriesTT, &rate);
     constexpr double kShare = 1.0 / (1.0 + kEarthMoonMassRatio);
-    return {ofDateToJ2000 * astro::RectangularFromSpherical(place) * kShare,
-            ofDateToJ2000 * RectangularRate(place, rate) * (kShare / astro::kDaysPerJulianCentury)};
+    const HeliocentricMotion motion = RectangularMotion(place, rate);
+    return {ofDateToJ2000 * motion.position * kShare,
+            ofDateToJ2000 * motion.velocity * (kShare / astro::kDaysPerJulianCentury)};
 }
 
 }  // namespace
@@ -175,8 +177,8 @@ HeliocentricMotion EarthHeliocentricMotion(double centuriesTT,
     astro::SphericalTriple rate;
     const astro::SphericalTriple barycentre = EvaluatePlanetProgram(
         Prepared(series, PlanetIndex::Earth)->full, PlanetIndex::Earth, centuriesTT, &rate);
-    HeliocentricMotion earth{astro::RectangularFromSpherical(barycentre),
-                             RectangularRate(barycentre, rate) / astro::kDaysPerJulianCentury};
+    HeliocentricMotion earth = RectangularMotion(barycentre, rate);
+    earth.velocity = earth.velocity / astro::kDaysPerJulianCentury;
     if (Loaded().moonLoaded) {
         const HeliocentricMotion moon = MoonShare(centuriesTT, eclipticToJ2000);
         earth.position -= moon.position;
