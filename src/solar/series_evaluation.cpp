@@ -27,13 +27,30 @@ std::array<double, kPlanetCount + 1> PlanetArguments(double t) {
     return a;
 }
 
-std::shared_ptr<const CompiledPlanetSeries> Prepared(const PlanetSeries& series,
-                                                     PlanetIndex planet) {
-    return series.compiled ? series.compiled : CompilePlanetSeries(series, planet);
-}
+// A series' prepared form: the loaded series' own (not copied, which would
+// cost two atomic operations per evaluation), or one prepared now for a
+// series put together by hand.
+template <class Compiled>
+class Prepared {
+  public:
+    Prepared(const PlanetSeries& series, PlanetIndex planet)
+        : made_(series.compiled ? nullptr : CompilePlanetSeries(series, planet)),
+          compiled_(series.compiled ? series.compiled.get() : made_.get()) {}
+    explicit Prepared(const LunarSeries& series)
+        : made_(series.compiled ? nullptr : CompileLunarSeries(series)),
+          compiled_(series.compiled ? series.compiled.get() : made_.get()) {}
+    const Compiled* operator->() const { return compiled_; }
 
-std::shared_ptr<const CompiledLunarSeries> Prepared(const LunarSeries& series) {
-    return series.compiled ? series.compiled : CompileLunarSeries(series);
+  private:
+    std::shared_ptr<const Compiled> made_;
+    const Compiled* compiled_;
+};
+
+Prepared<CompiledPlanetSeries> Prepare(const PlanetSeries& series, PlanetIndex planet) {
+    return Prepared<CompiledPlanetSeries>(series, planet);
+}
+Prepared<CompiledLunarSeries> Prepare(const LunarSeries& series) {
+    return Prepared<CompiledLunarSeries>(series);
 }
 
 // A planet's series (full or cut down) at T: (r, latitude, longitude), and
@@ -76,7 +93,7 @@ astro::SphericalTriple EvaluatePlanetSeries(const PlanetSeries& series, PlanetIn
                                             double centuriesTT) {
     const auto& constants = kPlanetSeriesConstants[static_cast<size_t>(Index(planet))];
     if (series.arguments.empty()) return {constants.meanDistance, 0.0, 0.0};
-    return EvaluatePlanetProgram(Prepared(series, planet)->full, planet, centuriesTT);
+    return EvaluatePlanetProgram(Prepare(series, planet)->full, planet, centuriesTT);
 }
 
 LunarArguments ComputeLunarArguments(double T) {
@@ -147,7 +164,7 @@ astro::SphericalTriple EvaluateLunarPrograms(const SeriesProgram& longitudeRadiu
 // the cut-down lunar series turned into the J2000 ecliptic: the Moon within
 // 60 km moves the Earth by less than 0.8 km.
 HeliocentricMotion MoonShare(double centuriesTT, const astro::RotationMatrix& ofDateToJ2000) {
-    const auto moon = Prepared(Loaded().moon);
+    const auto moon = Prepare(Loaded().moon);
     astro::SphericalTriple rate;
     const astro::SphericalTriple place = EvaluateLunarPrograms(
         moon->truncatedLongitudeRadius, moon->truncatedLatitude, centuriesTT, &rate);
@@ -160,7 +177,7 @@ HeliocentricMotion MoonShare(double centuriesTT, const astro::RotationMatrix& of
 }  // namespace
 
 astro::SphericalTriple EvaluateLunarSeries(const LunarSeries& series, double centuriesTT) {
-    const auto compiled = Prepared(series);
+    const auto compiled = Prepare(series);
     return EvaluateLunarPrograms(compiled->longitudeRadius, compiled->latitude, centuriesTT);
 }
 
@@ -176,7 +193,7 @@ HeliocentricMotion EarthHeliocentricMotion(double centuriesTT,
     if (series.arguments.empty()) return {};
     astro::SphericalTriple rate;
     const astro::SphericalTriple barycentre = EvaluatePlanetProgram(
-        Prepared(series, PlanetIndex::Earth)->full, PlanetIndex::Earth, centuriesTT, &rate);
+        Prepare(series, PlanetIndex::Earth)->full, PlanetIndex::Earth, centuriesTT, &rate);
     HeliocentricMotion earth = RectangularMotion(barycentre, rate);
     earth.velocity = earth.velocity / astro::kDaysPerJulianCentury;
     if (Loaded().moonLoaded) {
@@ -209,7 +226,7 @@ astro::SphericalTriple PlanetHeliocentricApproximate(PlanetIndex planet, double 
     if (planet == PlanetIndex::Earth || series.arguments.empty()) {
         return PlanetHeliocentric(planet, centuriesTT);
     }
-    return EvaluatePlanetProgram(Prepared(series, planet)->truncated, planet, centuriesTT);
+    return EvaluatePlanetProgram(Prepare(series, planet)->truncated, planet, centuriesTT);
 }
 
 astro::SphericalTriple MoonGeocentric(double centuriesTT) {
@@ -219,7 +236,7 @@ astro::SphericalTriple MoonGeocentric(double centuriesTT) {
 
 double MoonDistanceApproximate(double centuriesTT) {
     if (!Loaded().moonLoaded) return 0.0;
-    const auto compiled = Prepared(Loaded().moon);
+    const auto compiled = Prepare(Loaded().moon);
     const double t = 0.01 * centuriesTT;
     double lr[2];
     compiled->truncatedLongitudeRadius.Evaluate(t, ComputeLunarArguments(centuriesTT).radians, lr);
@@ -228,7 +245,7 @@ double MoonDistanceApproximate(double centuriesTT) {
 
 astro::SphericalTriple MoonGeocentricApproximate(double centuriesTT) {
     if (!Loaded().moonLoaded) return {};
-    const auto compiled = Prepared(Loaded().moon);
+    const auto compiled = Prepare(Loaded().moon);
     return EvaluateLunarPrograms(compiled->truncatedLongitudeRadius, compiled->truncatedLatitude,
                                  centuriesTT);
 }
