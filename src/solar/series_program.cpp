@@ -447,7 +447,7 @@ double ArcsecondsWithinTurn(double x) {
         if (r > 0.0) r -= kTurn;
         if (r <= -kTurn) r += kTurn;
     }
-    return r;
+    return r == 0.0 ? std::copysign(0.0, x) : r;  // fmod's zero keeps x's sign
 }
 
 const std::array<double, kPlanetCount + 1>& PlanetArgumentRates() {
