@@ -22,6 +22,7 @@
 #include "gui/info_window.h"
 #include "gui/navigation_pad.h"
 #include "gui/place_panel.h"
+#include "gui/places_window.h"
 #include "gui/preferences_dialog.h"
 #include "gui/project.h"
 #include "gui/qt_requester.h"
@@ -132,10 +133,8 @@ void MainWindow::BuildDocks() {
         UpdateScreenBar();
         chart_->RequestRedraw();
     });
-    connect(placePanel_, &PlacePanel::PlaceChanged, this, [this] {
-        UpdateScreenBar();
-        chart_->RequestRedraw();
-    });
+    // A place may bring its zone: every panel shows the change.
+    connect(placePanel_, &PlacePanel::PlaceChanged, this, &MainWindow::StateChanged);
     connect(pad_, &NavigationPad::Navigate, chart_, &ChartWidget::Navigate);
     connect(pad_, &NavigationPad::ResetView, chart_, &ChartWidget::ResetView);
 }
@@ -257,6 +256,17 @@ void MainWindow::BuildMenus() {
     connect(fullScreen, &QAction::toggled, this, [this](bool on) {
         if (on != isFullScreen()) setWindowState(windowState() ^ Qt::WindowFullScreen);
     });
+    connect(AddAction(window, "places", tr("P&laces…"), QKeySequence(tr("Ctrl+L"))),
+            &QAction::triggered, this, [this] {
+                auto* places = findChild<PlacesWindow*>();
+                if (!places) {
+                    places = new PlacesWindow(this);
+                    connect(places, &PlacesWindow::PlaceUsed, this, &MainWindow::StateChanged);
+                }
+                places->show();
+                places->raise();
+                places->activateWindow();
+            });
     window->addSeparator();
     for (QDockWidget* d : docks_) window->addAction(d->toggleViewAction());
 
