@@ -148,6 +148,14 @@ std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeri
                                                                 PlanetIndex planet);
 std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries& series);
 
+// cos x and sin x within an ulp or two, without the library's care for
+// huge arguments: the mean arguments of the series lie within a few turns.
+struct CosineSine {
+    double cosine;
+    double sine;
+};
+CosineSine CosineAndSine(double x);
+
 // std::fmod(arcseconds, 1296000), the same value exactly, without the long
 // division by which fmod reduces the large multiples of a turn that the mean
 // arguments reach (a thousand turns and more).
