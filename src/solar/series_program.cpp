@@ -478,9 +478,11 @@ double ArcsecondsWithinTurn(double x) {
     if (!(std::fabs(x) < 4.5e15)) return std::fmod(x, kTurn);
     // kTurn·n is an exact whole number, and so is x − kTurn·n: both are
     // multiples of x's last place, and the difference needs fewer bits than
-    // x. Only the quotient may round across a whole number, which leaves the
-    // remainder one turn off.
-    double r = x - kTurn * std::trunc(x / kTurn);
+    // x. Only the quotient (taken with the rounded reciprocal, cheaper than a
+    // division) may round across a whole number, which leaves the remainder
+    // one turn off.
+    constexpr double kTurnsPerArcsecond = 1.0 / kTurn;
+    double r = x - kTurn * std::trunc(x * kTurnsPerArcsecond);
     if (x >= 0.0) {
         if (r < 0.0) r += kTurn;
         if (r >= kTurn) r -= kTurn;
