@@ -1,11 +1,14 @@
 // vantor-cli search: every object whose names, designations or catalogue
-// numbers match a text, ranked as the desktop's search box ranks them.
+// numbers match a text (stars, deep-sky objects, bodies, asteroids and
+// comets), ranked as the desktop's search box ranks them.
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "cli/minor_body_access.h"
 #include "cli/star_catalogue_access.h"
+#include "minor/minor_search.h"
 #include "search/search.h"
 
 namespace vantor::cli {
@@ -32,7 +35,9 @@ int RunSearch(const ParsedArguments& args) {
     const std::string& query = args.Positionals().front();
     const size_t limit = LimitFromOption(args);
     LoadStarCatalogue();
+    LoadOrbitDatabase();
     search::RegisterStandardProviders();
+    minor::RegisterMinorBodySearch();
     const auto hits = search::SearchObjects(query, limit);
     if (args.Has("json")) {
         nlohmann::json results = nlohmann::json::array();

@@ -10,13 +10,29 @@
 #include "catalog/deep_sky.h"
 #include "catalog/star_position.h"
 #include "chart/solar_system.h"
+#include "events/riseset.h"
 #include "gui/desktop_state.h"
+#include "minor/pipeline.h"
+#include "minor/state.h"
 #include "shell/message_catalogue.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
 
 namespace vantor::gui {
 namespace {
+
+// An information text without its formatting codes (ESC and one letter).
+std::string PlainText(const std::string& coded) {
+    std::string plain;
+    for (size_t i = 0; i < coded.size(); ++i) {
+        if (coded[i] == '\33') {
+            ++i;
+            continue;
+        }
+        plain += coded[i];
+    }
+    return plain;
+}
 
 struct Place {
     double rightAscension = 0.0;
@@ -58,6 +74,16 @@ std::optional<Place> ApparentPlace(const solar::ObjectRef& object) {
             catalog::DeepSkyToBodyState(body, *r);
             break;
         }
+        case solar::ObjectKind::MinorBody: {
+            const auto& records = minor::gOrbitDatabase.records;
+            if (object.index < 0 || static_cast<std::size_t>(object.index) >= records.size())
+                return std::nullopt;
+            const minor::OrbitDataDisk& record = records[static_cast<std::size_t>(object.index)];
+            const auto orbit = minor::PreparedOrbit::Prepare(record);
+            if (!orbit) return std::nullopt;
+            ok = minor::ComputeOrbitBody(body, record, *orbit, context);
+            break;
+        }
         default:
             return std::nullopt;
     }
@@ -93,8 +119,15 @@ std::string ObjectName(const solar::ObjectRef& object) {
                 return catalog::DeepSkyDisplayName(catalog::DeepSky(),
                                                    static_cast<uint32_t>(object.index));
             return "Deep-sky object " + std::to_string(object.index + 1);
-        case solar::ObjectKind::MinorBody:
+        case solar::ObjectKind::MinorBody: {
+            const auto& records = minor::gOrbitDatabase.records;
+            if (object.index >= 0 && static_cast<std::size_t>(object.index) < records.size()) {
+                const std::string_view name =
+                    records[static_cast<std::size_t>(object.index)].Name();
+                if (!name.empty()) return std::string(name);
+            }
             return "Minor body " + std::to_string(object.index + 1);
+        }
         default:
             break;
     }
@@ -119,6 +152,10 @@ std::string ObjectInfoText(const solar::ObjectRef& object) {
     text += shell::CatalogueText(shell::kMsgHorizontal) + "\n";
     text += Line(shell::kMsgAzimuth, astro::FormatDegrees(astro::DisplayAzimuth(place->azimuth)));
     text += Line(shell::kMsgAltitude, astro::FormatDegrees(place->altitude));
+    // Rise, transit and set on the main instant's local day, at the main site.
+    const std::string block = events::RiseSetText(
+        events::RiseSetSky(astro::gCorrections, gMainObserver), gMainTime, object);
+    if (!block.empty()) text += "\n" + PlainText(block);
     return text;
 }
 

@@ -20,10 +20,14 @@
 #include "chart/navigation.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
+#include "gui/calendar_window.h"
 #include "gui/chart_widget.h"
 #include "gui/deep_sky_editor.h"
+#include "gui/eclipse_map_window.h"
 #include "gui/info_window.h"
+#include "gui/minor_install_dialog.h"
 #include "gui/navigation_pad.h"
+#include "gui/orbit_database_window.h"
 #include "gui/place_panel.h"
 #include "gui/places_window.h"
 #include "gui/preferences_dialog.h"
@@ -215,6 +219,12 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, this, [this] { chart_->Navigate(chart::kNavigateZoomOut); });
     connect(AddAction(chartMenu, "resetView", tr("Re&set view"), QKeySequence(tr("Ctrl+0"))),
             &QAction::triggered, chart_, &ChartWidget::ResetView);
+    chartMenu->addSeparator();
+    connect(AddAction(chartMenu, "orbitDatabase", tr("&Orbit database…")), &QAction::triggered,
+            this, [this] { ShowOrbitDatabaseWindow(this, [this] { chart_->RequestRedraw(); }); });
+    connect(AddAction(chartMenu, "installAsteroids", tr("Install &asteroid catalogue…")),
+            &QAction::triggered, this,
+            [this] { StartAsteroidInstallation(this, [this] { chart_->RequestRedraw(); }); });
     QAction* night =
         AddAction(chartMenu, "nightMode", tr("&Night mode"), QKeySequence(tr("Ctrl+Shift+N")));
     night->setCheckable(true);
@@ -237,6 +247,12 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, timePanel_, &TimePanel::StepForward);
     connect(AddAction(time, "stepBackward", tr("Step &back"), QKeySequence(tr("Ctrl+["))),
             &QAction::triggered, timePanel_, &TimePanel::StepBackward);
+    time->addSeparator();
+    connect(AddAction(time, "calendar", tr("&Calendar of events…"), QKeySequence(tr("Ctrl+K"))),
+            &QAction::triggered, this,
+            [this] { (new CalendarWindow([this] { StateChanged(); }, this))->show(); });
+    connect(AddAction(time, "eclipseMap", tr("Solar &eclipse map…")), &QAction::triggered, this,
+            [this] { (new EclipseMapWindow(this))->show(); });
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     const struct {

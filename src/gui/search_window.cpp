@@ -12,6 +12,7 @@
 #include "gui/chart_widget.h"
 #include "gui/desktop_state.h"
 #include "gui/main_window.h"
+#include "minor/minor_search.h"
 #include "solar/instant_context.h"
 #include "solar/state.h"
 
@@ -62,6 +63,7 @@ SearchWindow::SearchWindow(MainWindow* main) : QWidget(main, Qt::Window), main_(
     setObjectName(QStringLiteral("searchWindow"));
     setWindowTitle(tr("Find object"));
     search::RegisterStandardProviders();
+    minor::RegisterMinorBodySearch();
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("searchBox"));
     box_->setPlaceholderText(tr("Name, designation or number: Sirius, M 31, HD 48915, Mars"));

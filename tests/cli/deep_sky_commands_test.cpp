@@ -77,6 +77,31 @@ TEST(DeepSkyPositionCommand, UnknownNamesAreUsageErrors) {
     }
 }
 
+TEST(SearchCommandOnData, RanksObjectsOfEveryKind) {
+    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    struct Case {
+        const char* text;
+        int kind;
+        const char* name;
+    };
+    std::vector<Case> cases = {{"M 31", 30, "Andromeda Galaxy"},
+                               {"ngc7293", 30, "Helix Nebula"},
+                               {"Sh2-281", 30, "Great Orion Nebula"},
+                               {"Mars", 1, "Mars"},
+                               {"alpha cma", 21, "Sirius"}};
+    if (std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/Orbits"))
+        cases.push_back({"Vesta", 2, "Vesta"});
+    for (const Case& c : cases) {
+        const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "search", c.text, "--json"});
+        ASSERT_EQ(r.exitStatus, 0) << c.text << ": " << r.err;
+        const auto json = nlohmann::json::parse(r.out);
+        ASSERT_FALSE(json["results"].empty()) << c.text;
+        EXPECT_EQ(json["results"][0]["kind"], c.kind) << c.text;
+        EXPECT_NE(json["results"][0]["name"].get<std::string>().find(c.name), std::string::npos)
+            << c.text << ": " << json["results"][0]["name"];
+    }
+}
+
 TEST(CrossIdCommand, FindsTheStarFromEveryNumber) {
     FixtureTree tree(100);
     // Star 1 has SAO 100, HD 200, HIP 7 and HR 3.

@@ -8,6 +8,8 @@ extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
 extern const Stage kDeepSkyStage;
+extern const Stage kAlmanacStage;
+extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
 
@@ -17,6 +19,8 @@ std::span<const Stage> Stages() {
         kStarsStage,
         kBoundsStage,
         kMilkyWayStage,
+        kAlmanacStage,
+        kMinorBodiesStage,
         kPlacesStage,
         kFlagsStage,
         kDeepSkyStage,
