@@ -13,6 +13,11 @@ extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
+extern const Command kRiseSetCommand;
+extern const Command kCalendarCommand;
+extern const Command kEclipsesCommand;
+extern const Command kMeteorsCommand;
+extern const Command kPlacesCommand;
 extern const Command kSatellitesCommand;
 
 std::span<const Command> Commands() {
@@ -22,6 +27,8 @@ std::span<const Command> Commands() {
         kChartCommand,
 #endif
         kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
+        kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
+        kPlacesCommand,
         kSatellitesCommand,
     };
     return commands;

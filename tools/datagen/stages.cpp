@@ -7,6 +7,9 @@ extern const Stage kDe404Stage;
 extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
+extern const Stage kAlmanacStage;
+extern const Stage kPlacesStage;
+extern const Stage kFlagsStage;
 extern const Stage kSatellitesStage;
 extern const Stage kMapsStage;
 
@@ -16,6 +19,9 @@ std::span<const Stage> Stages() {
         kStarsStage,
         kBoundsStage,
         kMilkyWayStage,
+        kAlmanacStage,
+        kPlacesStage,
+        kFlagsStage,
         kSatellitesStage,
         kMapsStage,
     };
