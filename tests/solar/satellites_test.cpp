@@ -115,6 +115,11 @@ struct Case {
     int planet, index;
     int body, centre;  // Swiss Ephemeris numbers
     double tolerance;  // arcseconds
+    // The last instant where the reference holds: Swiss Ephemeris's Phobos
+    // file (sepm9401.se1) is damaged from 2029 May on, where it reports
+    // segments of 40 and more coefficients instead of 39 and, between
+    // them, places Phobos 100,000 km from Mars without an error.
+    double lastJd = 2470000.0;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -130,6 +135,7 @@ TEST_P(SatelliteOffsets, AgreeWithSwissEphemeris) {
     int compared = 0;
     for (int k = 0; k < 160; ++k) {
         const double jd = 2433282.5 + k * 228.3719;  // 1950 Jan 0 onward, to 2050
+        if (jd > c.lastJd) break;
         const SwissOffset ref = SwissSatelliteOffset(c.body, c.centre, jd);
         if (!ref.ok) continue;  // outside the reference's own files
         double east = 0, north = 0;
@@ -138,7 +144,7 @@ TEST_P(SatelliteOffsets, AgreeWithSwissEphemeris) {
         if (d > worst) worst = d, worstAt = jd;
         ++compared;
     }
-    EXPECT_GT(compared, 100);
+    EXPECT_GT(compared, 90);
     EXPECT_LT(worst, c.tolerance) << c.name << " worst at JD " << worstAt;
     std::cout << c.name << ": largest difference " << worst << "″ over " << compared
               << " instants\n";
@@ -147,17 +153,17 @@ TEST_P(SatelliteOffsets, AgreeWithSwissEphemeris) {
 INSTANTIATE_TEST_SUITE_P(
     Fitted, SatelliteOffsets,
     ::testing::Values(
-        Case{"Phobos", 3, 0, 9401, SE_MARS, 0.1}, Case{"Deimos", 3, 1, 9402, SE_MARS, 0.1},
-        Case{"Io", 4, 0, 9501, 9599, 0.1}, Case{"Europa", 4, 1, 9502, 9599, 0.1},
-        Case{"Ganymede", 4, 2, 9503, 9599, 0.1}, Case{"Callisto", 4, 3, 9504, 9599, 0.1},
-        Case{"Mimas", 5, 0, 9601, 9699, 0.2}, Case{"Enceladus", 5, 1, 9602, 9699, 0.2},
-        Case{"Tethys", 5, 2, 9603, 9699, 0.2}, Case{"Dione", 5, 3, 9604, 9699, 0.2},
-        Case{"Rhea", 5, 4, 9605, 9699, 0.2}, Case{"Titan", 5, 5, 9606, 9699, 0.2},
-        Case{"Hyperion", 5, 6, 9607, 9699, 0.2}, Case{"Iapetus", 5, 7, 9608, 9699, 0.2},
-        Case{"Ariel", 6, 0, 9701, 9799, 0.1}, Case{"Umbriel", 6, 1, 9702, 9799, 0.1},
-        Case{"Titania", 6, 2, 9703, 9799, 0.1}, Case{"Oberon", 6, 3, 9704, 9799, 0.1},
-        Case{"Miranda", 6, 4, 9705, 9799, 0.1}, Case{"Triton", 7, 0, 9801, 9899, 0.2},
-        Case{"Charon", 8, 0, 9901, 9999, 0.2}),
+        Case{"Phobos", 3, 0, 9401, SE_MARS, 0.1, 2462295.5},
+        Case{"Deimos", 3, 1, 9402, SE_MARS, 0.1}, Case{"Io", 4, 0, 9501, 9599, 0.1},
+        Case{"Europa", 4, 1, 9502, 9599, 0.1}, Case{"Ganymede", 4, 2, 9503, 9599, 0.1},
+        Case{"Callisto", 4, 3, 9504, 9599, 0.1}, Case{"Mimas", 5, 0, 9601, 9699, 0.2},
+        Case{"Enceladus", 5, 1, 9602, 9699, 0.2}, Case{"Tethys", 5, 2, 9603, 9699, 0.2},
+        Case{"Dione", 5, 3, 9604, 9699, 0.2}, Case{"Rhea", 5, 4, 9605, 9699, 0.2},
+        Case{"Titan", 5, 5, 9606, 9699, 0.2}, Case{"Hyperion", 5, 6, 9607, 9699, 0.2},
+        Case{"Iapetus", 5, 7, 9608, 9699, 0.2}, Case{"Ariel", 6, 0, 9701, 9799, 0.1},
+        Case{"Umbriel", 6, 1, 9702, 9799, 0.1}, Case{"Titania", 6, 2, 9703, 9799, 0.1},
+        Case{"Oberon", 6, 3, 9704, 9799, 0.1}, Case{"Miranda", 6, 4, 9705, 9799, 0.1},
+        Case{"Triton", 7, 0, 9801, 9899, 0.2}, Case{"Charon", 8, 0, 9901, 9999, 0.2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The small satellites on the table's mean elements, as far as the JPL

@@ -99,8 +99,9 @@ void RunMaps(const GenerationContext& context) {
             throw DatagenError("cannot decode " + path.string());
         const auto bytes = MapBytes(image);
         WriteFileAtomically(directory / (std::string(s.name) + ".map24"), bytes);
-        context.report << "Maps/" << s.name << ".map24: " << image.width() << " × "
-                       << image.height() << " from " << s.package << " " << file << '\n';
+        context.report << "Maps/" << s.name << ".map24: " << ((bytes[0] << 8) | bytes[1]) << " × "
+                       << ((bytes[2] << 8) | bytes[3]) << " from " << s.package << " " << file
+                       << " (" << image.width() << " × " << image.height() << ")\n";
         ++written;
     }
     context.report << "Maps: " << written << " of " << catalog::kSurfaceMapSlots
