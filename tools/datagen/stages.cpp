@@ -8,6 +8,7 @@ extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
 extern const Stage kAlmanacStage;
+extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
 extern const Stage kSatellitesStage;
@@ -20,6 +21,7 @@ std::span<const Stage> Stages() {
         kBoundsStage,
         kMilkyWayStage,
         kAlmanacStage,
+        kMinorBodiesStage,
         kPlacesStage,
         kFlagsStage,
         kSatellitesStage,
