@@ -23,6 +23,7 @@ extern const Command kInstallAsteroidsCommand;
 extern const Command kImportCometsCommand;
 extern const Command kApproachesCommand;
 extern const Command kPlacesCommand;
+extern const Command kSatellitesCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -37,6 +38,7 @@ std::span<const Command> Commands() {
         kInstallAsteroidsCommand,
         kImportCometsCommand,
         kApproachesCommand,
+        kSatellitesCommand,
     };
     return commands;
 }

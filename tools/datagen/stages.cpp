@@ -12,6 +12,8 @@ extern const Stage kAlmanacStage;
 extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
+extern const Stage kSatellitesStage;
+extern const Stage kMapsStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
@@ -24,6 +26,8 @@ std::span<const Stage> Stages() {
         kPlacesStage,
         kFlagsStage,
         kDeepSkyStage,
+        kSatellitesStage,
+        kMapsStage,
     };
     return stages;
 }
