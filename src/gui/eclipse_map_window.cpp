@@ -52,6 +52,8 @@ EclipseMapWindow::EclipseMapWindow(std::function<void()> instantChosen, QWidget*
     year_ = new QSpinBox(this);
     year_->setRange(-1999, 3000);
     year_->setValue(gMainTime.year());
+    // A year typed digit by digit is searched once, when it is complete.
+    year_->setKeyboardTracking(false);
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("eclipseList"));
     list_->setMinimumContentsLength(30);
@@ -128,7 +130,9 @@ void EclipseMapWindow::ShowFound(std::vector<events::SolarEclipse> found) {
     const QSignalBlocker block(list_);
     list_->clear();
     for (const events::SolarEclipse& e : eclipses_) {
-        list_->addItem(UtText(e.greatest.julianDayUT).left(10) + "  " + tr(TypeName(e)));
+        // The date part (a year before our era has its sign and five digits).
+        const QString when = UtText(e.greatest.julianDayUT);
+        list_->addItem(when.left(when.indexOf(' ')) + "  " + tr(TypeName(e)));
     }
     current_ = -1;
     use_->setEnabled(!eclipses_.empty());

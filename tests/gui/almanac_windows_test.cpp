@@ -4,6 +4,7 @@
 // central line's point of the instant it names and hands that instant to
 // the chart; the close-approach window searches beside a turning event
 // loop, finds, cancels and sets the instant of an approach.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -164,8 +165,14 @@ TEST_F(AlmanacWindows, TheEclipseMapReachesDistantCenturies) {
         ASSERT_TRUE(found.wait(kSearchTimeoutMs)) << year;
         EXPECT_GE(window->EclipseCount(), 2) << year;  // at least two solar eclipses a year
         ASSERT_NE(window->Current(), nullptr);
-        EXPECT_EQ(astro::CalendarFromJulianDay(window->Current()->greatest.julianDayUT, 0).year,
-                  year);
+        const astro::CalendarDate d =
+            astro::CalendarFromJulianDay(window->Current()->greatest.julianDayUT, 0);
+        EXPECT_EQ(d.year, year);
+        // The list shows the whole date, a year before our era with its sign.
+        const QString entry =
+            window->findChild<QComboBox*>(QStringLiteral("eclipseList"))->itemText(0);
+        EXPECT_TRUE(entry.startsWith(QString::asprintf("%04d-%02d-%02d  ", d.year, d.month, d.day)))
+            << entry.toStdString();
     }
     delete window;
 }
