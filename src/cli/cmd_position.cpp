@@ -31,6 +31,7 @@
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::cli {
@@ -81,12 +82,37 @@ std::string Lowercase(std::string_view text) {
     return out;
 }
 
+// A satellite by its name ("Io") or as "sat:PLANET:INDEX" ("sat:jupiter:0").
+std::optional<SolarBody> SatelliteNamed(std::string_view name) {
+    std::optional<solar::SatelliteRef> found = solar::FindSatelliteByName(name);
+    const std::string lower = Lowercase(name);
+    if (!found && lower.rfind("sat:", 0) == 0) {
+        const auto colon = lower.find(':', 4);
+        if (colon == std::string::npos) return std::nullopt;
+        const std::string planetName = lower.substr(4, colon - 4);
+        const std::string indexText = lower.substr(colon + 1);
+        int planet = -1;
+        for (const SolarBody& b : kSolarBodies)
+            if (b.ref.kind == solar::ObjectKind::Planet && Lowercase(b.name) == planetName)
+                planet = b.ref.index;
+        if (planet < solar::kFirstSatellitePlanet || indexText.empty() ||
+            indexText.find_first_not_of("0123456789") != std::string::npos || indexText.size() > 3)
+            return std::nullopt;
+        const int index = std::stoi(indexText);
+        if (index >= solar::PlanetSatelliteCount(planet)) return std::nullopt;
+        found = solar::SatelliteRef{planet, index};
+    }
+    if (!found) return std::nullopt;
+    return SolarBody{solar::SatelliteName(found->planet, found->index),
+                     {solar::SatelliteKind(found->planet), found->index}};
+}
+
 std::optional<SolarBody> SolarBodyNamed(std::string_view name) {
     const std::string wanted = Lowercase(name);
     for (const SolarBody& b : kSolarBodies) {
         if (Lowercase(b.name) == wanted) return b;
     }
-    return std::nullopt;
+    return SatelliteNamed(name);
 }
 
 // The names --corrections takes, with the setting each switches on.
@@ -117,6 +143,17 @@ class ObserverOn {
 
 void LoadSeriesFiles() {
     if (auto error = solar::LoadSeriesFiles()) {
+        throw CommandError(error->Message(), shell::kExitStartupFailure);
+    }
+}
+
+bool IsSatellite(const solar::ObjectRef& ref) {
+    return solar::SatelliteOfObject(ref).has_value();
+}
+
+void LoadSatelliteFiles() {
+    if (solar::SatelliteFilesLoaded()) return;
+    if (auto error = solar::LoadSatelliteFiles()) {
         throw CommandError(error->Message(), shell::kExitStartupFailure);
     }
 }
@@ -214,6 +251,9 @@ struct Report {
     double equatorialDiameter = 0, polarDiameter = 0;  // radians
     double poleAngle = 0, centralMeridian = 0;         // radians
     std::optional<double> elongation, phaseAngle, illuminatedFraction, brightLimbAngle;
+    // Satellites: their planet and how they stand against it.
+    std::optional<solar::SatelliteRef> satellite;
+    solar::SatelliteAspect aspect;
 };
 
 Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro::CivilTime& clock,
@@ -293,6 +333,16 @@ void PrintJson(const Report& r) {
     out["diameter_pol_arcsec"] = r.polarDiameter * astro::kRadiansToArcseconds;
     out["pole_pa_deg"] = Degrees(r.poleAngle);
     out["central_meridian_deg"] = Degrees(r.centralMeridian);
+    if (r.satellite) {
+        out["planet"] = std::string(kSolarBodies[size_t(r.satellite->planet + 2)].name);
+        out["satellite_index"] = r.satellite->index;
+        out["catalogue_id"] = solar::SatelliteCatalogueId(r.satellite->planet, r.satellite->index);
+        out["offset_east_arcsec"] = r.aspect.offsetEast * astro::kRadiansToArcseconds;
+        out["offset_north_arcsec"] = r.aspect.offsetNorth * astro::kRadiansToArcseconds;
+        out["behind_planet"] = r.aspect.behindPlanet;
+        out["in_shadow"] = r.aspect.inShadow;
+        out["transiting"] = r.aspect.transiting;
+    }
     if (r.elongation) {
         out["elongation_deg"] = Degrees(*r.elongation);
         out["phase_angle_deg"] = Degrees(*r.phaseAngle);
@@ -332,6 +382,17 @@ void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view
     }
     std::cout << "Pole (PA)              " << Fixed(Degrees(r.poleAngle), 2) << "°\n"
               << "Central meridian       " << Fixed(Degrees(r.centralMeridian), 2) << "°\n";
+    if (r.satellite) {
+        const int id = solar::SatelliteCatalogueId(r.satellite->planet, r.satellite->index);
+        std::cout << "Satellite of           " << kSolarBodies[size_t(r.satellite->planet + 2)].name
+                  << " (" << id << ")\n"
+                  << "Offset east / north    "
+                  << Fixed(r.aspect.offsetEast * astro::kRadiansToArcseconds, 2) << "\" / "
+                  << Fixed(r.aspect.offsetNorth * astro::kRadiansToArcseconds, 2) << "\"\n";
+        if (r.aspect.transiting) std::cout << "In front of the planet's disc\n";
+        if (r.aspect.behindPlanet) std::cout << "Behind the planet\n";
+        if (r.aspect.inShadow) std::cout << "In the planet's shadow\n";
+    }
 }
 
 // What the report adds for a star of the catalogue.
@@ -519,7 +580,18 @@ int RunStarPosition(const ParsedArguments& args, const std::string& name,
     return 0;
 }
 
-bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context) {
+bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context,
+                 solar::BodyState* parent = nullptr) {
+    if (const auto satellite = solar::SatelliteOfObject(body.ref)) {
+        // The planet first: its light time is the satellite's, and its
+        // place is the one the offsets are measured from.
+        solar::BodyState planet;
+        if (!solar::ComputePlanet(planet, static_cast<solar::PlanetIndex>(satellite->planet),
+                                  context))
+            return false;
+        if (parent) *parent = planet;
+        return solar::ComputeSatellite(state, satellite->planet, satellite->index, planet, context);
+    }
     switch (body.ref.kind) {
         case solar::ObjectKind::Sun:
             return solar::ComputeSun(state, context);
@@ -534,7 +606,8 @@ bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantC
 int RunPosition(const ParsedArguments& args) {
     const auto& names = args.Positionals();
     if (names.empty()) {
-        throw UsageError("position: name the body (sun, moon, mercury ... pluto) or a star");
+        throw UsageError(
+            "position: name the body (sun, moon, mercury ... pluto, a satellite) or a star");
     }
     if (names.size() > 1)
         throw UsageError("position: one body at a time, got \"" + names[1] + "\"");
@@ -583,16 +656,30 @@ int RunPosition(const ParsedArguments& args) {
     const astro::Observer site = SiteFromOptions(args);
     const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
     LoadSeriesFiles();
+    if (IsSatellite(body->ref) || IsSatellite(observerBody)) LoadSatelliteFiles();
     const ObserverOn observer(observerBody);
     astro::InstantContext context;
-    solar::BodyState state;
-    if (!solar::BuildInstantContext(context, clock, site) || !ComputeBody(*body, state, context)) {
+    solar::BodyState state, parent;
+    if (!solar::BuildInstantContext(context, clock, site)) {
+        throw CommandError("the observer's body cannot be placed", 1);
+    }
+    if (!ComputeBody(*body, state, context, &parent)) {
+        if (IsSatellite(body->ref) &&
+            solar::ObserverHeliocentric(observerBody, context.centuriesTT))
+            throw CommandError(
+                "position: no orbit of " + std::string(body->name) + " is known to this program",
+                1);
         throw CommandError("the observer's body cannot be placed", 1);
     }
     if (onEarth) solar::FillHorizontal(state, context);
 
-    const Report report = BuildReport(*body, state, clock, context, onEarth,
-                                      observerBody.kind == solar::ObjectKind::Sun);
+    Report report = BuildReport(*body, state, clock, context, onEarth,
+                                observerBody.kind == solar::ObjectKind::Sun);
+    if (const auto satellite = solar::SatelliteOfObject(body->ref)) {
+        report.satellite = satellite;
+        report.aspect =
+            solar::AspectOfSatellite(state, parent, satellite->planet, satellite->index);
+    }
     if (args.Has("json")) {
         PrintJson(report);
     } else {
@@ -605,7 +692,8 @@ int RunPosition(const ParsedArguments& args) {
 
 extern const Command kPositionCommand{
     "position",
-    "apparent place of the Sun, the Moon, a planet or a star (BODY, a star's name, \"star:N\")",
+    "apparent place of the Sun, the Moon, a planet, a satellite (\"Io\", \"sat:jupiter:0\") or a "
+    "star (BODY, a star's name, \"star:N\")",
     kOptions, RunPosition};
 
 }  // namespace vantor::cli

@@ -22,6 +22,7 @@ extern const Command kInstallAsteroidsCommand;
 extern const Command kImportCometsCommand;
 extern const Command kApproachesCommand;
 extern const Command kPlacesCommand;
+extern const Command kSatellitesCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -36,6 +37,7 @@ std::span<const Command> Commands() {
         kInstallAsteroidsCommand,
         kImportCometsCommand,
         kApproachesCommand,
+        kSatellitesCommand,
     };
     return commands;
 }
