@@ -49,7 +49,9 @@ constexpr OptionSpec kOptions[] = {
      "LIST  comma list of topocentric, refraction, extinction, precession, nutation, "
      "propermotion, lighttime, annual, diurnal; all (every one but extinction, the default) "
      "or none"},
-    {"observer", true, "BODY  the body the observer stands on (default earth)"},
+    {"observer", true,
+     "BODY  the body the observer stands on: a planet, the Moon, the Sun or a minor body (default "
+     "earth)"},
     {"json", false, "machine-readable output"},
 };
 
@@ -712,9 +714,16 @@ int RunPosition(const ParsedArguments& args) {
 
     solar::ObserverBody observerBody = solar::kObserverOnEarth;
     if (const auto name = args.Value("observer")) {
-        const auto on = SolarBodyNamed(*name);
-        if (!on) throw UsageError("--observer: unknown body \"" + *name + "\"");
-        observerBody = on->ref;
+        if (const auto on = SolarBodyNamed(*name)) {
+            observerBody = on->ref;
+        } else if (const auto minor = FindMinorBodyNamed(*name)) {
+            // Standing on an asteroid or comet of the orbit database.
+            observerBody = {solar::ObjectKind::MinorBody, static_cast<int>(*minor)};
+        } else {
+            throw UsageError("--observer: unknown body \"" + *name +
+                             "\" (not the Sun, the Moon, a planet or a minor body of the orbit "
+                             "database)");
+        }
     }
     if (!solar::IsOnEarth(observerBody) &&
         (args.Has("lat") || args.Has("lon") || args.Has("height") || args.Has("place"))) {

@@ -23,6 +23,7 @@
 #include "gui/calendar_window.h"
 #include "gui/chart_widget.h"
 #include "gui/deep_sky_editor.h"
+#include "gui/close_approach_window.h"
 #include "gui/eclipse_map_window.h"
 #include "gui/info_window.h"
 #include "gui/minor_install_dialog.h"
@@ -252,7 +253,9 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, this,
             [this] { (new CalendarWindow([this] { StateChanged(); }, this))->show(); });
     connect(AddAction(time, "eclipseMap", tr("Solar &eclipse map…")), &QAction::triggered, this,
-            [this] { (new EclipseMapWindow(this))->show(); });
+            [this] { (new EclipseMapWindow([this] { StateChanged(); }, this))->show(); });
+    connect(AddAction(time, "closeApproaches", tr("Close &approaches…")), &QAction::triggered, this,
+            [this] { (new CloseApproachWindow([this] { StateChanged(); }, this))->show(); });
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     const struct {

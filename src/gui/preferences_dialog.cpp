@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -19,7 +20,9 @@
 #include "catalog/deep_sky.h"
 #include "chart/colours.h"
 #include "chart/context.h"
+#include "chart/minor_bodies.h"
 #include "chart/settings.h"
+#include "minor/state.h"
 #include "shell/message_catalogue.h"
 
 namespace vantor::gui {
@@ -64,6 +67,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
     tabs_->addTab(DeepSkyPage(), tr("Deep sky"));
     tabs_->addTab(LinesPage(), tr("Lines"));
     tabs_->addTab(SolarSystemPage(), tr("Solar system"));
+    tabs_->addTab(MinorBodiesPage(), tr("Minor bodies"));
     tabs_->addTab(ColoursPage(), tr("Colours"));
     tabs_->addTab(CorrectionsPage(), tr("Corrections"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -308,6 +312,66 @@ QWidget* PreferencesDialog::SolarSystemPage() {
     grid->addWidget(b.Check({}, s.showMoon), 11, 1);
     grid->addWidget(b.Check({}, s.labelMoon), 11, 2);
     form->addRow(grid);
+    return page;
+}
+
+QWidget* PreferencesDialog::MinorBodiesPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    Binder b{this, refreshers_, [this] { Changed(); }};
+    chart::MinorBodySettings& m = chart::gMinorBodies;
+    form->addRow(b.Check(tr("Asteroids and comets"), m.show));
+    form->addRow(b.Check(tr("Labels"), m.labels));
+    auto* limit = new QDoubleSpinBox(this);
+    limit->setObjectName(QStringLiteral("minorMagnitudeLimit"));
+    limit->setRange(-30.0, 40.0);
+    limit->setDecimals(1);
+    limit->setSingleStep(0.5);
+    limit->setSuffix(tr(" mag"));
+    limit->setKeyboardTracking(false);
+    refreshers_.push_back([limit] { limit->setValue(chart::gMinorBodies.magnitudeLimit); });
+    connect(limit, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        chart::gMinorBodies.magnitudeLimit = v;
+        Changed();
+    });
+    form->addRow(tr("Magnitude limit"), limit);
+    form->addRow(tr("Labels for the brightest"), b.Int(m.labelledBodies, 0, 100000));
+    form->addRow(tr("Orbits in the solar-system view"), b.Int(m.orbits, 0, 10000));
+
+    // The download addresses: a change is taken when the field is left, and
+    // only an http, https or ftp address.
+    const auto address = [this, form](const QString& label, const QString& name,
+                                      std::string minor::DownloadSettings::*url) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setMinimumWidth(380);
+        refreshers_.push_back(
+            [edit, url] { edit->setText(QString::fromStdString(minor::gDownloads.*url)); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, url] {
+            const QString text = edit->text().trimmed();
+            const bool usable = (text.startsWith("http://") || text.startsWith("https://") ||
+                                 text.startsWith("ftp://")) &&
+                                !text.contains(QRegularExpression(QStringLiteral("\\s")));
+            if (usable) minor::gDownloads.*url = text.toStdString();
+            Changed();  // a refused address shows the one in force again
+        });
+        form->addRow(label, edit);
+    };
+    address(tr("Asteroid catalogue from"), QStringLiteral("asteroidCatalogueUrl"),
+            &minor::DownloadSettings::asteroidCatalogueUrl);
+    address(tr("Comet elements from"), QStringLiteral("cometElementsUrl"),
+            &minor::DownloadSettings::cometElementsUrl);
+    auto* timeout = new QSpinBox(this);
+    timeout->setRange(10, 86400);
+    timeout->setSuffix(tr(" s"));
+    timeout->setKeyboardTracking(false);
+    refreshers_.push_back(
+        [timeout] { timeout->setValue(static_cast<int>(minor::gDownloads.timeoutSeconds)); });
+    connect(timeout, &QSpinBox::valueChanged, this, [this](int v) {
+        minor::gDownloads.timeoutSeconds = v;
+        Changed();
+    });
+    form->addRow(tr("Longest download"), timeout);
     return page;
 }
 

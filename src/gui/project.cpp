@@ -1,5 +1,6 @@
 #include "gui/project.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -129,6 +130,12 @@ Json ChartJson(const ProjectState& s) {
           {"labelSun", s.solarSystem.labelSun},
           {"showMoon", s.solarSystem.showMoon},
           {"labelMoon", s.solarSystem.labelMoon}}},
+        {"minorBodies",
+         {{"on", s.minorBodies.show},
+          {"labels", s.minorBodies.labels},
+          {"magnitudeLimit", s.minorBodies.magnitudeLimit},
+          {"labelledBodies", s.minorBodies.labelledBodies},
+          {"orbits", s.minorBodies.orbits}}},
         {"labelFonts", fonts},
         {"options",
          {{"statusLine", s.options.statusLine},
@@ -452,6 +459,14 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(ss, "showMoon", ssp, sol.showMoon);
     r.Bool(ss, "labelMoon", ssp, sol.labelMoon);
 
+    const Json* mb = r.Object(*c, "minorBodies", p);
+    const std::string mbp = p + ".minorBodies";
+    r.Bool(mb, "on", mbp, s.minorBodies.show);
+    r.Bool(mb, "labels", mbp, s.minorBodies.labels);
+    r.Real(mb, "magnitudeLimit", mbp, s.minorBodies.magnitudeLimit, -30.0, 40.0);
+    r.Int(mb, "labelledBodies", mbp, s.minorBodies.labelledBodies, 0, 100000);
+    r.Int(mb, "orbits", mbp, s.minorBodies.orbits, 0, 10000);
+
     if (c->contains("labelFonts") && !r.Failed()) {
         const Json& fonts = c->at("labelFonts");
         const std::string fp = p + ".labelFonts";
@@ -476,6 +491,34 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(opt, "statusLine", p + ".options", s.options.statusLine);
     r.Bool(opt, "finderCircles", p + ".options", s.options.finderCircles);
     r.Bool(opt, "zoomToObject", p + ".options", s.options.zoomToObject);
+}
+
+// A download address: http, https or ftp, without blanks or control
+// characters.
+bool UsableAddress(const std::string& url) {
+    const bool scheme =
+        url.starts_with("http://") || url.starts_with("https://") || url.starts_with("ftp://");
+    return scheme && url.find_first_of(" \t\r\n") == std::string::npos &&
+           std::none_of(url.begin(), url.end(), [](char c) { return (unsigned char)c < 32; });
+}
+
+void ReadDownloads(Reader& r, const Json& root, ProjectState& s) {
+    const Json* o = r.Object(root, "downloads", "");
+    const std::string p = "downloads";
+    minor::DownloadSettings& d = s.downloads;
+    for (const auto& [key, url] : {std::pair{"asteroidCatalogue", &d.asteroidCatalogueUrl},
+                                   std::pair{"cometElements", &d.cometElementsUrl}}) {
+        std::string text = *url;
+        r.Text(o, key, p, text, 2000);
+        if (r.Failed()) return;
+        if (!UsableAddress(text)) {
+            return r.Fail(p + "." + key, "an http, https or ftp address without blanks");
+        }
+        *url = text;
+    }
+    int timeout = static_cast<int>(d.timeoutSeconds);
+    r.Int(o, "timeoutSeconds", p, timeout, 10, 86400);
+    d.timeoutSeconds = timeout;
 }
 
 }  // namespace
@@ -513,6 +556,8 @@ ProjectState CaptureProject() {
     s.solarSystem = chart::gSolarSystem;
     s.labels = chart::gLabels;
     s.options = chart::gChartOptions;
+    s.minorBodies = chart::gMinorBodies;
+    s.downloads = minor::gDownloads;
     return s;
 }
 
@@ -535,6 +580,8 @@ void ApplyProject(const ProjectState& s) {
     chart::gSolarSystem = s.solarSystem;
     chart::gLabels = s.labels;
     chart::gChartOptions = s.options;
+    chart::gMinorBodies = s.minorBodies;
+    minor::gDownloads = s.downloads;
 }
 
 std::string WriteProjectJson(const ProjectState& s) {
@@ -575,6 +622,10 @@ std::string WriteProjectJson(const ProjectState& s) {
           {"diurnalAberration", c.ApplyDiurnalAberration}}},
         {"display", {{"azimuthFromNorth", s.display.AzimuthFromNorth}}},
         {"chart", ChartJson(s)},
+        {"downloads",
+         {{"asteroidCatalogue", s.downloads.asteroidCatalogueUrl},
+          {"cometElements", s.downloads.cometElementsUrl},
+          {"timeoutSeconds", s.downloads.timeoutSeconds}}},
     };
     return root.dump(2) + "\n";
 }
@@ -612,6 +663,7 @@ ProjectReadResult ReadProjectJson(std::string_view text) {
     ReadPlace(r, root, s);
     ReadCorrections(r, root, s);
     ReadChart(r, root, s);
+    ReadDownloads(r, root, s);
     if (r.Failed()) {
         result.error = r.Error();
         return result;

@@ -1,12 +1,15 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <cmath>
 
+#include "chart/minor_bodies.h"
 #include "chart/navigation.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
@@ -390,6 +393,35 @@ TEST_F(MainWindowTest, PreferencesChangeTheSettingsAtOnce) {
     preferences->Refresh();
     EXPECT_TRUE(check("Mirror left and right")->isChecked());
     EXPECT_EQ(changed.count(), 2);
+}
+
+// The minor bodies' page: the chart's limit at once, a download address
+// only when it is one (a refused text shows the address in force again).
+TEST_F(MainWindowTest, PreferencesShowTheMinorBodiesAndTheirDownloadAddresses) {
+    window_->Action(QStringLiteral("preferences"))->trigger();
+    auto* preferences = window_->findChild<PreferencesDialog*>(QStringLiteral("preferences"));
+    ASSERT_NE(preferences, nullptr);
+    auto* limit = preferences->findChild<QDoubleSpinBox*>(QStringLiteral("minorMagnitudeLimit"));
+    ASSERT_NE(limit, nullptr);
+    limit->setValue(14.5);
+    EXPECT_EQ(chart::gMinorBodies.magnitudeLimit, 14.5);
+    EXPECT_TRUE(window_->Chart()->RedrawPending());
+
+    auto* comets = preferences->findChild<QLineEdit*>(QStringLiteral("cometElementsUrl"));
+    ASSERT_NE(comets, nullptr);
+    EXPECT_EQ(comets->text().toStdString(), minor::gDownloads.cometElementsUrl);
+    const std::string before = minor::gDownloads.cometElementsUrl;
+    comets->setText(QStringLiteral("file:///etc/passwd"));
+    emit comets->editingFinished();
+    EXPECT_EQ(minor::gDownloads.cometElementsUrl, before);
+    EXPECT_EQ(comets->text().toStdString(), before);
+    comets->setText(QStringLiteral("  http://127.0.0.1:8080/Soft00Cmt.txt "));
+    emit comets->editingFinished();
+    EXPECT_EQ(minor::gDownloads.cometElementsUrl, "http://127.0.0.1:8080/Soft00Cmt.txt");
+    // Both go with the project.
+    const ProjectState saved = CaptureProject();
+    EXPECT_EQ(saved.minorBodies.magnitudeLimit, 14.5);
+    EXPECT_EQ(saved.downloads.cometElementsUrl, "http://127.0.0.1:8080/Soft00Cmt.txt");
 }
 
 TEST_F(MainWindowTest, TheTimePanelStepsAndFollowsTheClock) {

@@ -66,6 +66,13 @@ ProjectState Sample() {
     s.solarSystem.showPlanet[8] = false;
     s.labels.fonts[2] = {"DejaVu Serif", 17, true};
     s.options.finderCircles = true;
+    s.minorBodies.show = false;
+    s.minorBodies.magnitudeLimit = 15.5;
+    s.minorBodies.labelledBodies = 7;
+    s.minorBodies.orbits = 3;
+    s.downloads.asteroidCatalogueUrl = "http://127.0.0.1:8000/astorb.dat.gz";
+    s.downloads.cometElementsUrl = "https://mirror.example.org/Soft00Cmt.txt";
+    s.downloads.timeoutSeconds = 120;
     return s;
 }
 
@@ -121,6 +128,14 @@ void ExpectSameState(const ProjectState& a, const ProjectState& b) {
     EXPECT_EQ(a.solarSystem.showPlanet, b.solarSystem.showPlanet);
     EXPECT_EQ(a.labels.fonts, b.labels.fonts);
     EXPECT_EQ(a.options.finderCircles, b.options.finderCircles);
+    EXPECT_EQ(a.minorBodies.show, b.minorBodies.show);
+    EXPECT_EQ(a.minorBodies.labels, b.minorBodies.labels);
+    EXPECT_EQ(a.minorBodies.magnitudeLimit, b.minorBodies.magnitudeLimit);
+    EXPECT_EQ(a.minorBodies.labelledBodies, b.minorBodies.labelledBodies);
+    EXPECT_EQ(a.minorBodies.orbits, b.minorBodies.orbits);
+    EXPECT_EQ(a.downloads.asteroidCatalogueUrl, b.downloads.asteroidCatalogueUrl);
+    EXPECT_EQ(a.downloads.cometElementsUrl, b.downloads.cometElementsUrl);
+    EXPECT_EQ(a.downloads.timeoutSeconds, b.downloads.timeoutSeconds);
 }
 
 TEST(Project, RoundTripThroughAFile) {
@@ -231,7 +246,17 @@ INSTANTIATE_TEST_SUITE_P(
             "is not a day of the calendar"},
         MalformedCase{"section_not_object", WithChange("/chart/grids", 3), "chart.grids"},
         MalformedCase{"deep_sky_count", WithChange("/chart/deepSky/count", 51),
-                      "chart.deepSky.count"}),
+                      "chart.deepSky.count"},
+        MalformedCase{"minor_limit", WithChange("/chart/minorBodies/magnitudeLimit", "12"),
+                      "chart.minorBodies.magnitudeLimit"},
+        MalformedCase{"download_scheme",
+                      WithChange("/downloads/asteroidCatalogue", "file:///etc/passwd"),
+                      "downloads.asteroidCatalogue"},
+        MalformedCase{"download_blank",
+                      WithChange("/downloads/cometElements", "https://a b/Soft00Cmt.txt"),
+                      "downloads.cometElements"},
+        MalformedCase{"download_timeout", WithChange("/downloads/timeoutSeconds", 0),
+                      "downloads.timeoutSeconds"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.what; });
 
 TEST(Project, MissingAndUnreadableFiles) {
