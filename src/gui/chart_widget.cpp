@@ -189,6 +189,7 @@ void ChartWidget::Redraw() {
 
 bool ChartWidget::DrawChart(QImage& target, double pixelRatio, chart::ChartContext& context) {
     QtRaster raster(target);
+    UseChartStarShapes(raster, pixelRatio);
     const QScreen* screen = this->screen();
     const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
     chart::ChartTarget chartTarget;

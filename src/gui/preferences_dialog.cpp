@@ -178,6 +178,9 @@ QWidget* PreferencesDialog::ChartPage() {
     form->addRow(b.Check(tr("Night mode (red only)"), chart::gColours.nightMode));
     form->addRow(b.Check(tr("Inverted chart (dark on light)"), chart::gColours.inverted));
     form->addRow(b.Check(tr("Azimuth counted from the north"), astro::gDisplay.AzimuthFromNorth));
+    form->addRow(tr("Ground"), b.Choice(chart::gSky.ground, {tr("Off"), tr("Dim"), tr("Opaque")}));
+    form->addRow(
+        b.Check(tr("Sky coloured by the Sun (daylight hides faint stars)"), chart::gSky.daylight));
     form->addRow(b.Check(tr("Status line"), chart::gChartOptions.statusLine));
     form->addRow(
         b.Check(tr("Finder circles (horizontal chart)"), chart::gChartOptions.finderCircles));
@@ -202,7 +205,7 @@ QWidget* PreferencesDialog::StarsPage() {
     auto* style = new QComboBox(this);
     style->addItems({tr("0: points by brightness"), tr("1: discs by brightness"),
                      tr("2: points in spectral colours"), tr("3: discs in spectral colours"),
-                     tr("4: star shapes")});
+                     tr("4: star shapes"), tr("5: graded star shapes")});
     refreshers_.push_back([style] { style->setCurrentIndex(chart::gStars.style); });
     connect(style, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
@@ -227,6 +230,7 @@ QWidget* PreferencesDialog::StarsPage() {
     form->addRow(b.Check(tr("Proper names"), s.properNames));
     form->addRow(b.Check(tr("Bayer letters"), s.bayerLetters));
     form->addRow(b.Check(tr("Flamsteed numbers"), s.flamsteedNumbers));
+    form->addRow(b.Check(tr("All star names (not only those in common use)"), s.allNames));
     return page;
 }
 

@@ -92,7 +92,8 @@ Json ChartJson(const ProjectState& s) {
           {"guideStarService", s.stars.guideStarService},
           {"properNames", s.stars.properNames},
           {"bayerLetters", s.stars.bayerLetters},
-          {"flamsteedNumbers", s.stars.flamsteedNumbers}}},
+          {"flamsteedNumbers", s.stars.flamsteedNumbers},
+          {"allNames", s.stars.allNames}}},
         {"grids",
          {{"grid", static_cast<int>(s.grids.grid)},
           {"equatorLine", s.grids.equatorLine},
@@ -120,6 +121,7 @@ Json ChartJson(const ProjectState& s) {
           {"labelSun", s.solarSystem.labelSun},
           {"showMoon", s.solarSystem.showMoon},
           {"labelMoon", s.solarSystem.labelMoon}}},
+        {"sky", {{"ground", static_cast<int>(s.sky.ground)}, {"daylight", s.sky.daylight}}},
         {"labelFonts", fonts},
         {"options",
          {{"statusLine", s.options.statusLine},
@@ -379,7 +381,8 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Real(st, "extendedField", sp, stars.extendedField, 0.0, 180.0, kRad, true);
     r.Int(st, "brightnessOffset", sp, stars.brightnessOffset, -20, 20);
     r.Int(st, "faintestShade", sp, stars.faintestShade, 0, 31);
-    r.Int(st, "style", sp, stars.style, 0, 4);
+    r.Int(st, "style", sp, stars.style, 0, chart::kStarStyleCount - 1);
+    r.Bool(st, "allNames", sp, stars.allNames);
     r.Bool(st, "occupancy", sp, stars.occupancy);
     r.Text(st, "starShapeSheet", sp, stars.starShapeSheet, 100);
     if (stars.starShapeSheet.find('/') != std::string::npos || stars.starShapeSheet == ".." ||
@@ -431,6 +434,12 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(ss, "labelSun", ssp, sol.labelSun);
     r.Bool(ss, "showMoon", ssp, sol.showMoon);
     r.Bool(ss, "labelMoon", ssp, sol.labelMoon);
+
+    const Json* sky = r.Object(*c, "sky", p);
+    int ground = static_cast<int>(s.sky.ground);
+    r.Int(sky, "ground", p + ".sky", ground, 0, 2);
+    s.sky.ground = static_cast<chart::GroundStyle>(ground);
+    r.Bool(sky, "daylight", p + ".sky", s.sky.daylight);
 
     if (c->contains("labelFonts") && !r.Failed()) {
         const Json& fonts = c->at("labelFonts");
@@ -491,6 +500,7 @@ ProjectState CaptureProject() {
     s.solarSystem = chart::gSolarSystem;
     s.labels = chart::gLabels;
     s.options = chart::gChartOptions;
+    s.sky = chart::gSky;
     return s;
 }
 
@@ -511,6 +521,7 @@ void ApplyProject(const ProjectState& s) {
     chart::gSolarSystem = s.solarSystem;
     chart::gLabels = s.labels;
     chart::gChartOptions = s.options;
+    chart::gSky = s.sky;
 }
 
 std::string WriteProjectJson(const ProjectState& s) {

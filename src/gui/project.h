@@ -44,6 +44,7 @@ struct ProjectState {
     chart::SolarSystemSettings solarSystem;
     chart::LabelSettings labels;
     chart::ChartOptions options;
+    chart::SkySettings sky;
 };
 
 // The built-in defaults: the default place, the present moment in the
