@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "gui/chart_widget.h"
 #include "gui/info_window.h"
 #include "gui/navigation_pad.h"
+#include "gui/object_info.h"
 #include "gui/place_panel.h"
 #include "gui/preferences_dialog.h"
 #include "gui/project.h"
@@ -30,6 +32,7 @@
 #include "shell/environment.h"
 #include "shell/error_reporters.h"
 #include "shell/requester.h"
+#include "solar/instant_context.h"
 
 namespace vantor::gui {
 namespace {
@@ -73,11 +76,30 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
         redrawText_->setText(complete ? tr("Redrawn in %1 ms").arg(ms, 0, 'f', 1)
                                       : tr("Redraw stopped"));
     });
-    connect(chart_, &ChartWidget::ObjectIdentified, this, [this](solar::ObjectRef object) {
-        // Hit-testing names a star by its place in the position cache,
-        // StarNumber - 1; its information window wants the StarNumber.
-        if (object.kind == solar::ObjectKind::Star) ++object.index;
-        ShowObjectInformation(object);
+    // Hit-testing names a star by its place in the position cache,
+    // StarNumber - 1; everything else wants the StarNumber.
+    const auto named = [](solar::ObjectRef object) {
+        if (object.kind == solar::ObjectKind::Star && object.index >= 0) ++object.index;
+        return object;
+    };
+    connect(chart_, &ChartWidget::ObjectIdentified, this,
+            [this, named](solar::ObjectRef object) { ShowObjectInformation(named(object)); });
+    connect(chart_, &ChartWidget::CentreRequested, this, [this, named](solar::ObjectRef object) {
+        CentreOnObject(named(object));
+        ShowObjectInformation(named(object));
+    });
+    connect(
+        chart_, &ChartWidget::ContextMenuRequested, this,
+        [this, named](solar::ObjectRef object, QPoint at) { ShowObjectMenu(named(object), at); });
+    connect(chart_, &ChartWidget::Panned, this, &MainWindow::StopTracking);
+    // The texts follow the instant, a few times a second at most.
+    infoRefresh_.setSingleShot(true);
+    infoRefresh_.setInterval(200);
+    connect(&infoRefresh_, &QTimer::timeout, this, [this] {
+        infoPanel_->Refresh();
+        for (const QPointer<InfoWindow>& w : infoWindows_) {
+            if (w) w->Refresh();
+        }
     });
     connect(chart_, &ChartWidget::RedrawFailed, this,
             [this](const QString& reason) { statusBar()->showMessage(reason, 10000); });
@@ -128,14 +150,24 @@ void MainWindow::BuildDocks() {
     dock(placePanel_, tr("Place"), QStringLiteral("placeDock"));
     dock(pad_, tr("Navigation"), QStringLiteral("navigationDock"));
 
-    connect(timePanel_, &TimePanel::InstantChanged, this, [this] {
-        UpdateScreenBar();
-        chart_->RequestRedraw();
+    // The information panel, left of the chart; shown by the first object
+    // picked, closed by Esc.
+    infoPanel_ = new InfoPanel(this);
+    infoDock_ = new QDockWidget(tr("Information"), this);
+    infoDock_->setObjectName(QStringLiteral("infoDock"));
+    infoDock_->setWidget(infoPanel_);
+    infoDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                           QDockWidget::DockWidgetClosable);
+    addDockWidget(Qt::LeftDockWidgetArea, infoDock_);
+    infoDock_->hide();
+    connect(infoPanel_, &InfoPanel::WindowRequested, this, &MainWindow::OpenInformationWindow);
+    connect(infoPanel_, &InfoPanel::CloseRequested, this, [this] {
+        infoDock_->hide();
+        chart_->setFocus();
     });
-    connect(placePanel_, &PlacePanel::PlaceChanged, this, [this] {
-        UpdateScreenBar();
-        chart_->RequestRedraw();
-    });
+
+    connect(timePanel_, &TimePanel::InstantChanged, this, &MainWindow::InstantOrPlaceChanged);
+    connect(placePanel_, &PlacePanel::PlaceChanged, this, &MainWindow::InstantOrPlaceChanged);
     connect(pad_, &NavigationPad::Navigate, chart_, &ChartWidget::Navigate);
     connect(pad_, &NavigationPad::ResetView, chart_, &ChartWidget::ResetView);
 }
@@ -169,6 +201,8 @@ void MainWindow::BuildMenus() {
     connect(AddAction(project, "saveProjectAs", tr("Save &as…"), QKeySequence::SaveAs),
             &QAction::triggered, this, &MainWindow::SaveProjectAs);
     project->addSeparator();
+    AddHookAnchor(project, MenuHook::SavePicture);
+    AddHookAnchor(project, MenuHook::Print);
     connect(AddAction(project, "preferences", tr("&Preferences…"), QKeySequence(tr("Ctrl+,"))),
             &QAction::triggered, this, &MainWindow::ShowPreferences);
     project->addSeparator();
@@ -182,7 +216,7 @@ void MainWindow::BuildMenus() {
     QAction* stop = AddAction(chartMenu, "stopRedraw", tr("&Stop redraw"));
     stop->setShortcut(QKeySequence(Qt::Key_Escape));
     stop->setShortcutContext(Qt::WindowShortcut);
-    connect(stop, &QAction::triggered, chart_, &ChartWidget::StopRedraw);
+    connect(stop, &QAction::triggered, this, &MainWindow::EscapePressed);
     chartMenu->addSeparator();
     const struct {
         const char* name;
@@ -221,6 +255,28 @@ void MainWindow::BuildMenus() {
         StateChanged();
     });
 
+    QMenu* objects = menuBar()->addMenu(tr("&Objects"));
+    AddHookAnchor(objects, MenuHook::Search);
+    connect(AddAction(objects, "centreOnPicked", tr("&Centre on the picked object"),
+                      QKeySequence(tr("Ctrl+E"))),
+            &QAction::triggered, this, [this] {
+                if (const auto o = infoPanel_->Object()) CentreOnObject(*o);
+            });
+    connect(AddAction(objects, "trackPicked", tr("&Track the picked object"),
+                      QKeySequence(tr("Ctrl+Shift+T"))),
+            &QAction::triggered, this, [this] {
+                if (const auto o = infoPanel_->Object()) TrackObject(*o);
+            });
+    connect(AddAction(objects, "stopTracking", tr("&Stop tracking")), &QAction::triggered, this,
+            &MainWindow::StopTracking);
+    objects->addSeparator();
+    QAction* information = infoDock_->toggleViewAction();
+    information->setObjectName(QStringLiteral("informationPanel"));
+    information->setText(tr("&Information panel"));
+    information->setShortcut(QKeySequence(tr("Ctrl+I")));
+    objects->addAction(information);
+    AddHookAnchor(objects, MenuHook::Table);
+
     QMenu* time = menuBar()->addMenu(tr("&Time"));
     connect(AddAction(time, "now", tr("&Now"), QKeySequence(tr("Ctrl+T"))), &QAction::triggered,
             timePanel_, &TimePanel::SetNow);
@@ -228,6 +284,21 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, timePanel_, &TimePanel::StepForward);
     connect(AddAction(time, "stepBackward", tr("Step &back"), QKeySequence(tr("Ctrl+["))),
             &QAction::triggered, timePanel_, &TimePanel::StepBackward);
+    time->addSeparator();
+    QAction* play = AddAction(time, "flowPlay", tr("&Play / pause"));
+    play->setShortcuts({QKeySequence(Qt::Key_K), QKeySequence(Qt::Key_Space)});
+    connect(play, &QAction::triggered, timePanel_, &TimePanel::TogglePlay);
+    connect(AddAction(time, "flowFaster", tr("&Faster"), QKeySequence(Qt::Key_L)),
+            &QAction::triggered, timePanel_, &TimePanel::Faster);
+    connect(AddAction(time, "flowSlower", tr("S&lower"), QKeySequence(Qt::Key_J)),
+            &QAction::triggered, timePanel_, &TimePanel::Slower);
+    connect(AddAction(time, "flowReverse", tr("&Reverse"), QKeySequence(Qt::Key_R)),
+            &QAction::triggered, timePanel_, &TimePanel::Reverse);
+    connect(AddAction(time, "flowRealTime", tr("Real &time"), QKeySequence(tr("Ctrl+K"))),
+            &QAction::triggered, timePanel_, &TimePanel::RealTime);
+    time->addSeparator();
+    AddHookAnchor(time, MenuHook::Calendar);
+    AddHookAnchor(time, MenuHook::Eclipses);
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     const struct {
@@ -259,6 +330,7 @@ void MainWindow::BuildMenus() {
     });
     window->addSeparator();
     for (QDockWidget* d : docks_) window->addAction(d->toggleViewAction());
+    AddHookAnchor(window, MenuHook::Places);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     connect(AddAction(help, "about", tr("&About Vantor")), &QAction::triggered, this, [this] {
@@ -400,6 +472,7 @@ void MainWindow::UpdateTitle() {
 }
 
 void MainWindow::StateChanged() {
+    timePanel_->AnchorFlow();
     timePanel_->Refresh();
     placePanel_->Refresh();
     if (preferences_) preferences_->Refresh();
@@ -491,13 +564,128 @@ void MainWindow::ShowPreferences() {
 }
 
 void MainWindow::ShowObjectInformation(const solar::ObjectRef& object) {
-    if (lastInfo_ && lastInfo_->Object() == object) {
-        lastInfo_->raise();
-        return;
+    infoPanel_->ShowObject(object);
+    if (!infoDock_->isVisible()) infoDock_->show();
+}
+
+void MainWindow::OpenInformationWindow(const solar::ObjectRef& object) {
+    for (const QPointer<InfoWindow>& w : infoWindows_) {
+        if (w && w->Object() == object) {
+            w->raise();
+            w->activateWindow();
+            lastInfo_ = w;
+            return;
+        }
     }
-    auto* info = new InfoWindow(object, this);
+    auto* info = new InfoWindow(object, InfoTextSource{}, this);
+    infoWindows_.removeAll(nullptr);
+    infoWindows_.push_back(info);
     lastInfo_ = info;
     info->show();
+}
+
+bool MainWindow::CentreOnObject(const solar::ObjectRef& object, bool zoomToObject) {
+    astro::InstantContext context;
+    solar::BodyState sun;
+    if (!solar::BuildInstantContext(context, gMainTime, gMainObserver, &sun)) return false;
+    std::optional<solar::BodyState> state = ComputeObjectState(object, context);
+    if (!state) {
+        statusBar()->showMessage(tr("%1 cannot be placed at this instant")
+                                     .arg(QString::fromStdString(ObjectName(object))),
+                                 5000);
+        return false;
+    }
+    if (!zoomToObject) state->equatorialDiameter = 0.0;
+    chart::CentreChartOn(*state);
+    chart_->RequestRedraw();
+    if (preferences_) preferences_->Refresh();
+    return true;
+}
+
+void MainWindow::TrackObject(const solar::ObjectRef& object) {
+    tracked_ = object;
+    if (!CentreOnObject(object)) {
+        tracked_.reset();
+        return;
+    }
+    statusBar()->showMessage(tr("Tracking %1").arg(QString::fromStdString(ObjectName(object))),
+                             3000);
+}
+
+void MainWindow::StopTracking() {
+    if (!tracked_) return;
+    tracked_.reset();
+    statusBar()->showMessage(tr("Tracking stopped"), 3000);
+}
+
+void MainWindow::InstantOrPlaceChanged() {
+    UpdateScreenBar();
+    if (tracked_) CentreOnObject(*tracked_, false);
+    chart_->RequestRedraw();
+    if (!infoRefresh_.isActive()) infoRefresh_.start();
+}
+
+void MainWindow::ShowObjectMenu(const solar::ObjectRef& object, const QPoint& globalPosition) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("objectMenu"));
+    if (object.index >= 0) {
+        menu.addSection(QString::fromStdString(ObjectName(object)));
+        connect(menu.addAction(tr("&Centre")), &QAction::triggered, this,
+                [this, object] { CentreOnObject(object); });
+        QAction* track = menu.addAction(tr("&Track"));
+        track->setCheckable(true);
+        track->setChecked(tracked_ == object);
+        connect(track, &QAction::toggled, this, [this, object](bool on) {
+            if (on) {
+                TrackObject(object);
+            } else {
+                StopTracking();
+            }
+        });
+        connect(menu.addAction(tr("&Information")), &QAction::triggered, this,
+                [this, object] { ShowObjectInformation(object); });
+        QAction* table = menu.addAction(tr("&Ephemeris table…"));
+        table->setEnabled(static_cast<bool>(ephemerisTable_));
+        connect(table, &QAction::triggered, this, [this, object] {
+            if (ephemerisTable_) ephemerisTable_(object);
+        });
+    }
+    if (tracked_ && tracked_ != object) {
+        connect(menu.addAction(
+                    tr("&Stop tracking %1").arg(QString::fromStdString(ObjectName(*tracked_)))),
+                &QAction::triggered, this, &MainWindow::StopTracking);
+    }
+    if (menu.isEmpty()) return;
+    menu.exec(globalPosition);
+    chart_->setFocus();
+}
+
+void MainWindow::EscapePressed() {
+    if (chart_->Redrawing()) {
+        chart_->StopRedraw();
+    } else if (infoDock_->isVisible() && !infoDock_->isFloating()) {
+        infoDock_->hide();
+        chart_->setFocus();
+    }
+}
+
+QAction* MainWindow::AddHookAnchor(QMenu* menu, MenuHook hook) {
+    // An invisible separator marks the place; the actions go before it.
+    QAction* anchor = menu->addSeparator();
+    anchor->setVisible(false);
+    hookAnchors_[hook] = {menu, anchor};
+    return anchor;
+}
+
+void MainWindow::AddHookAction(MenuHook hook, QAction* action) {
+    const auto it = hookAnchors_.find(hook);
+    if (it == hookAnchors_.end() || !action) return;
+    action->setParent(this);
+    it->second.first->insertAction(it->second.second, action);
+}
+
+void MainWindow::SetEphemerisTableHandler(std::function<void(const solar::ObjectRef&)> handler) {
+    ephemerisTable_ = std::move(handler);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "gui/desktop_state.h"
 #include "shell/screen_mode.h"
@@ -20,6 +24,7 @@ class QToolBar;
 namespace vantor::gui {
 
 class ChartWidget;
+class InfoPanel;
 class InfoWindow;
 class NavigationPad;
 class PlacePanel;
@@ -38,8 +43,19 @@ class MainWindow final : public QMainWindow {
     NavigationPad* Pad() const { return pad_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QWidget* ScreenBar() const { return screenBar_; }
+    InfoPanel* Information() const { return infoPanel_; }
+    QDockWidget* InformationDock() const { return infoDock_; }
+    // The window opened last from the information panel (double-click).
     InfoWindow* LastInfoWindow() const;
     QAction* Action(const QString& name) const;
+
+    // Places in the menus for the windows that other parts of the program
+    // add: each action goes to its menu, at its place.
+    enum class MenuHook { Search, Places, Calendar, Eclipses, Table, SavePicture, Print };
+    void AddHookAction(MenuHook hook, QAction* action);
+    // What "Ephemeris table…" of an object's menu does; without one the
+    // item is not offered.
+    void SetEphemerisTableHandler(std::function<void(const solar::ObjectRef&)> handler);
 
     // Reads the "VT3/..." switches and shows the window accordingly.
     void ApplyWindowSwitches(const WindowSwitches& switches);
@@ -58,8 +74,19 @@ class MainWindow final : public QMainWindow {
 
     // Everything after a change of the global state: panels, chart, title.
     void StateChanged();
-    // The information window of an object (the one open for it, or a new one).
+    // The information panel shows the object (objects are named as in the
+    // information texts: a star by its StarNumber).
     void ShowObjectInformation(const solar::ObjectRef& object);
+    // A window of its own for the object.
+    void OpenInformationWindow(const solar::ObjectRef& object);
+    // Centres the chart on an object at the main instant; false when the
+    // object cannot be placed.
+    bool CentreOnObject(const solar::ObjectRef& object, bool zoomToObject = true);
+    // Keeps an object in the chart's centre as time goes on, until the user
+    // pans the chart or stops it.
+    void TrackObject(const solar::ObjectRef& object);
+    void StopTracking();
+    std::optional<solar::ObjectRef> Tracked() const { return tracked_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +108,9 @@ class MainWindow final : public QMainWindow {
     void SaveWindowState();
     void RestoreWindowPosition();
     void SaveDefaultProject();
+    void InstantOrPlaceChanged();
+    void ShowObjectMenu(const solar::ObjectRef& object, const QPoint& globalPosition);
+    void EscapePressed();
 
     ChartWidget* chart_ = nullptr;
     TimePanel* timePanel_ = nullptr;
@@ -94,6 +124,15 @@ class MainWindow final : public QMainWindow {
     QLabel* redrawText_ = nullptr;
     QPointer<PreferencesDialog> preferences_;
     QPointer<InfoWindow> lastInfo_;
+    QList<QPointer<InfoWindow>> infoWindows_;
+    InfoPanel* infoPanel_ = nullptr;
+    QDockWidget* infoDock_ = nullptr;
+    QTimer infoRefresh_;
+    std::optional<solar::ObjectRef> tracked_;
+    std::function<void(const solar::ObjectRef&)> ephemerisTable_;
+    // Where each hook's actions go: before this anchor of that menu.
+    std::map<MenuHook, std::pair<QMenu*, QAction*>> hookAnchors_;
+    QAction* AddHookAnchor(QMenu* menu, MenuHook hook);
     std::filesystem::path projectFile_;
     bool closeWhenRedrawn_ = false;
     bool closing_ = false;

@@ -1,0 +1,276 @@
+#include "gui/object_info.h"
+
+#include <QObject>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "astro/angles.h"
+#include "astro/constants.h"
+#include "astro/settings.h"
+#include "catalog/catalogue.h"
+#include "catalog/constellation_identification.h"
+#include "catalog/star_details.h"
+#include "catalog/star_position.h"
+#include "chart/solar_system.h"
+#include "solar/instant_context.h"
+#include "solar/positions.h"
+
+namespace vantor::gui {
+namespace {
+
+using solar::ObjectKind;
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Tr(const char* text) {
+    return QObject::tr(text).toStdString();
+}
+
+// "α Ori", "58 Ori": a designation with the constellation's abbreviation.
+std::string WithConstellation(std::string_view designation, std::string_view abbreviation) {
+    std::string text = catalog::CatalogueTextToUtf8(designation);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text + " " + std::string(abbreviation);
+}
+
+// The full name of a constellation by its abbreviation ("Ori" → "Orion").
+std::string ConstellationName(std::string_view abbreviation) {
+    for (const catalog::ConstellationEntry& c : catalog::Catalogue().named.constellations) {
+        if (c.nameB == abbreviation) return std::string(c.nameA);
+    }
+    return std::string(abbreviation);
+}
+
+std::string Distance(double au) {
+    if (au < 0.01) return Format("%.0f km", au * astro::kAstronomicalUnitKm);
+    return Format("%.6f AU", au) + Format(" (%.4g km)", au * astro::kAstronomicalUnitKm);
+}
+
+std::string ArcSeconds(double radians) {
+    const double arcsec = radians * astro::kArcsecondsPerRadian;
+    if (arcsec >= 120) return Format("%.2f′", arcsec / 60.0);
+    return Format("%.2f″", arcsec);
+}
+
+// What a star's description takes from files that do not change: read once
+// per star and kept for the following descriptions.
+struct StarConstants {
+    std::optional<double> parallaxMas;
+};
+
+const StarConstants& ConstantsOf(catalog::StarNumber n) {
+    static std::map<catalog::StarNumber, StarConstants> cache;
+    if (const auto it = cache.find(n); it != cache.end()) return it->second;
+    if (cache.size() > 256) cache.clear();
+    return cache.emplace(n, StarConstants{catalog::StarParallax(n)}).first->second;
+}
+
+void AddPlace(ObjectDescription& d, const solar::BodyState& body,
+              const astro::InstantContext& context) {
+    InfoSection place{Tr("Apparent place"), {}};
+    place.lines.push_back({Tr("Right ascension"), astro::FormatHours(body.rightAscension)});
+    place.lines.push_back({Tr("Declination"), astro::FormatDegrees(body.declination)});
+    if (context.observer) {
+        place.lines.push_back(
+            {Tr("Azimuth"), astro::FormatDegrees(astro::DisplayAzimuth(body.azimuth))});
+        place.lines.push_back({Tr("Altitude"), astro::FormatDegrees(body.altitude)});
+    }
+    const double centuries = astro::gCorrections.ApplyPrecession ? context.centuriesUT : 0.0;
+    const std::string_view abbreviation =
+        catalog::ConstellationAt(body.declination, body.rightAscension, centuries);
+    place.lines.push_back({Tr("Constellation"), ConstellationName(abbreviation)});
+    d.sections.push_back(std::move(place));
+}
+
+void DescribeStar(ObjectDescription& d, catalog::StarNumber n,
+                  const astro::InstantContext& context) {
+    const std::optional<catalog::StarRecord> record = catalog::ReadStarRecord(n);
+    d.title = Tr("Star") + " " + std::to_string(n);
+    if (!record) return;
+    // Names: the proper name as the title, Bayer and Flamsteed designations
+    // with the constellation below it.
+    std::vector<std::string> designations;
+    const catalog::NamedStarTables& named = catalog::Catalogue().named;
+    for (const catalog::NamedStar& star : named.namedStars) {
+        if (star.starNumber != n) continue;
+        const std::string_view abbreviation = star.constellation < named.constellations.size()
+                                                  ? named.constellations[star.constellation].nameB
+                                                  : std::string_view();
+        if (star.properName && d.title.rfind(Tr("Star"), 0) == 0)
+            d.title = catalog::CatalogueTextToUtf8(*star.properName);
+        if (star.bayer) designations.push_back(WithConstellation(*star.bayer, abbreviation));
+        if (star.flamsteed)
+            designations.push_back(WithConstellation(*star.flamsteed, abbreviation));
+        if (star.aliasText) designations.push_back(catalog::CatalogueTextToUtf8(*star.aliasText));
+    }
+    for (const std::string& s : designations) {
+        if (!d.subtitle.empty()) d.subtitle += " · ";
+        d.subtitle += s;
+    }
+
+    solar::BodyState body;
+    body.context = &context;
+    catalog::StarToBodyState(body, *record);
+    solar::FillHorizontal(body, context);
+    AddPlace(d, body, context);
+
+    InfoSection star{Tr("Star"), {}};
+    const double magnitude = record->Magnitude();
+    star.lines.push_back({Tr("Magnitude"), Format("%.1f", magnitude)});
+    if (const std::string type = catalog::SpectralTypeText(*record); !type.empty()) {
+        star.lines.push_back({Tr("Spectral type"), type});
+        star.lines.push_back(
+            {Tr("Temperature"), std::to_string(catalog::SpectralTemperature(
+                                    record->spectralClass, record->spectralSubclass)) +
+                                    " K"});
+    }
+    if (const auto parallax = ConstantsOf(n).parallaxMas) {
+        star.lines.push_back({Tr("Parallax"), Format("%.4f″", *parallax * 0.001)});
+        if (const auto distance = catalog::DistanceFromParallax(magnitude, *parallax)) {
+            star.lines.push_back({Tr("Distance"), Format("%.1f ly", distance->lightYears)});
+            star.lines.push_back(
+                {Tr("Absolute magnitude"), Format("%.1f", distance->absoluteMagnitude)});
+            star.lines.push_back({Tr("Luminosity"), Format("%g Suns", distance->luminosity)});
+        }
+    }
+    star.lines.push_back({Tr("Proper motion"),
+                          Format("%+.4f s/yr", catalog::ProperMotionRaSecondsPerYear(*record)) +
+                              "  " +
+                              Format("%+.3f″/yr", catalog::ProperMotionDecArcsecPerYear(*record))});
+    star.lines.push_back({Tr("Catalogue number"), std::to_string(n)});
+    const std::string equinox =
+        astro::gCorrections.ApplyPrecession && context.civilTime
+            ? Format("%.1f", context.civilTime->year() + (context.civilTime->month() - 1) / 12.0)
+            : std::string("J2000.0");
+    star.lines.push_back({Tr("Equinox"), equinox});
+    d.sections.push_back(std::move(star));
+}
+
+void DescribeBody(ObjectDescription& d, const solar::ObjectRef& object,
+                  const solar::BodyState& body, const astro::InstantContext& context) {
+    d.title = std::string(chart::BodyName(object));
+    d.subtitle = object.kind == ObjectKind::Sun    ? Tr("Star of the solar system")
+                 : object.kind == ObjectKind::Moon ? Tr("Satellite of the Earth")
+                                                   : Tr("Planet");
+    AddPlace(d, body, context);
+    InfoSection physical{Tr("Physical data"), {}};
+    physical.lines.push_back({Tr("Magnitude"), Format("%.2f", body.magnitude)});
+    if (object.kind != ObjectKind::Sun) {
+        physical.lines.push_back(
+            {Tr("Phase angle"), Format("%.2f°", body.phaseAngle * astro::kRadiansToDegrees)});
+        physical.lines.push_back(
+            {Tr("Illuminated fraction"), Format("%.3f", body.illuminatedFraction)});
+        physical.lines.push_back(
+            {Tr("Elongation"), Format("%.2f°", body.elongation * astro::kRadiansToDegrees)});
+    }
+    std::string diameter = ArcSeconds(body.equatorialDiameter);
+    if (body.polarDiameter > 0 &&
+        std::fabs(body.polarDiameter - body.equatorialDiameter) > 1e-4 * body.equatorialDiameter) {
+        diameter += " × " + ArcSeconds(body.polarDiameter);
+    }
+    physical.lines.push_back({Tr("Apparent diameter"), diameter});
+    if (body.equatorialRadius > 0) {
+        physical.lines.push_back({Tr("Radius"), Format("%.0f km", body.equatorialRadius)});
+    }
+    physical.lines.push_back({Tr("Distance from the observer"), Distance(body.distance)});
+    physical.lines.push_back(
+        {Tr("Light time"),
+         Format("%.1f min", body.distance * astro::kAstronomicalUnitKm / 299792.458 / 60.0)});
+    if (object.kind != ObjectKind::Sun) {
+        physical.lines.push_back({Tr("Distance from the Sun"), Distance(body.heliocentric.r)});
+    }
+    d.sections.push_back(std::move(physical));
+}
+
+std::string Escape(const std::string& text) {
+    return QString::fromStdString(text).toHtmlEscaped().toStdString();
+}
+
+}  // namespace
+
+std::optional<solar::BodyState> ComputeObjectState(const solar::ObjectRef& object,
+                                                   astro::InstantContext& context) {
+    solar::BodyState body;
+    body.context = &context;
+    bool ok = true;
+    switch (object.kind) {
+        case ObjectKind::Sun:
+            ok = solar::ComputeSun(body, context);
+            break;
+        case ObjectKind::Moon:
+            ok = solar::ComputeMoon(body, context);
+            break;
+        case ObjectKind::Planet:
+            if (object.index < 0 || object.index >= solar::kPlanetCount) return std::nullopt;
+            ok = solar::ComputePlanet(body, static_cast<solar::PlanetIndex>(object.index), context);
+            break;
+        case ObjectKind::Star: {
+            if (object.index <= 0) return std::nullopt;
+            const auto star =
+                catalog::ReadStarRecord(static_cast<catalog::StarNumber>(object.index));
+            if (!star) return std::nullopt;
+            catalog::StarToBodyState(body, *star);
+            break;
+        }
+        default:
+            return std::nullopt;
+    }
+    if (!ok) return std::nullopt;
+    if (context.observer) solar::FillHorizontal(body, context);
+    return body;
+}
+
+ObjectDescription DescribeObject(const solar::ObjectRef& object, const astro::CivilTime& time,
+                                 const astro::Observer& observer) {
+    ObjectDescription d;
+    astro::InstantContext context;
+    solar::BodyState sun;
+    if (!solar::BuildInstantContext(context, time, observer, &sun)) {
+        d.title = Tr("No place for this instant");
+        return d;
+    }
+    if (object.kind == ObjectKind::Star && object.index > 0) {
+        DescribeStar(d, static_cast<catalog::StarNumber>(object.index), context);
+        return d;
+    }
+    const std::optional<solar::BodyState> body = ComputeObjectState(object, context);
+    if (!body) {
+        d.title = Tr("Object") + " " + std::to_string(static_cast<int>(object.kind)) + "/" +
+                  std::to_string(object.index);
+        return d;
+    }
+    DescribeBody(d, object, *body, context);
+    return d;
+}
+
+QString DescriptionHtml(const ObjectDescription& d) {
+    std::string html = "<h2 style='margin-bottom:0'>" + Escape(d.title) + "</h2>";
+    if (!d.subtitle.empty())
+        html += "<p style='margin-top:2px'><i>" + Escape(d.subtitle) + "</i></p>";
+    for (const InfoSection& section : d.sections) {
+        html += "<h4 style='margin-bottom:2px'>" + Escape(section.heading) + "</h4><table>";
+        for (const InfoLine& line : section.lines) {
+            html += "<tr><td style='padding-right:10px'>" + Escape(line.label) + "</td><td>" +
+                    Escape(line.value) + "</td></tr>";
+        }
+        html += "</table>";
+    }
+    return QString::fromStdString(html);
+}
+
+std::string DescriptionText(const ObjectDescription& d) {
+    std::string text = d.title + "\n";
+    if (!d.subtitle.empty()) text += d.subtitle + "\n";
+    for (const InfoSection& section : d.sections) {
+        text += "\n" + section.heading + "\n";
+        for (const InfoLine& line : section.lines) text += line.label + ": " + line.value + "\n";
+    }
+    return text;
+}
+
+}  // namespace vantor::gui
