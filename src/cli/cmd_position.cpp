@@ -23,6 +23,7 @@
 #include "catalog/star_position.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/place_options.h"
 #include "cli/star_catalogue_access.h"
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
@@ -38,6 +39,7 @@ constexpr OptionSpec kOptions[] = {
     {"lat", true, "DEG  geodetic latitude, north positive (default 51.4769, Greenwich)"},
     {"lon", true, "DEG  east longitude (default -0.0005, Greenwich)"},
     {"height", true, "M  height above sea level (default 46)"},
+    kPlaceOption,
     {"corrections", true,
      "LIST  comma list of topocentric, refraction, extinction, precession, nutation, "
      "propermotion, lighttime, annual, diurnal; all (every one but extinction, the default) "
@@ -153,6 +155,11 @@ astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>
 }
 
 astro::Observer SiteFromOptions(const ParsedArguments& args) {
+    if (const auto place = PlaceFromOptions(args)) {
+        astro::Observer site = place->site;
+        SetObserverWeather(site, kDefaultTemperature, kDefaultPressure);
+        return site;
+    }
     astro::Observer site;
     const double latitude = args.Number("lat", kDefaultLatitude);
     const double longitude = args.Number("lon", kDefaultLongitude);
@@ -490,9 +497,9 @@ int RunPosition(const ParsedArguments& args) {
         observerBody = on->ref;
     }
     if (!solar::IsOnEarth(observerBody) &&
-        (args.Has("lat") || args.Has("lon") || args.Has("height"))) {
+        (args.Has("lat") || args.Has("lon") || args.Has("height") || args.Has("place"))) {
         throw UsageError(
-            "--lat, --lon and --height place a site on the Earth; not with --observer " +
+            "--lat, --lon, --height and --place put a site on the Earth; not with --observer " +
             *args.Value("observer"));
     }
     const auto body = SolarBodyNamed(names[0]);

@@ -13,6 +13,7 @@ extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
+extern const Command kPlacesCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -21,6 +22,7 @@ std::span<const Command> Commands() {
         kChartCommand,
 #endif
         kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
+        kPlacesCommand,
     };
     return commands;
 }

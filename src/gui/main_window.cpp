@@ -24,6 +24,7 @@
 #include "gui/navigation_pad.h"
 #include "gui/object_info.h"
 #include "gui/place_panel.h"
+#include "gui/places_window.h"
 #include "gui/preferences_dialog.h"
 #include "gui/project.h"
 #include "gui/qt_requester.h"
@@ -167,7 +168,11 @@ void MainWindow::BuildDocks() {
     });
 
     connect(timePanel_, &TimePanel::InstantChanged, this, &MainWindow::InstantOrPlaceChanged);
-    connect(placePanel_, &PlacePanel::PlaceChanged, this, &MainWindow::InstantOrPlaceChanged);
+    // A place may bring its zone: every panel shows the change.
+    connect(placePanel_, &PlacePanel::PlaceChanged, this, [this] {
+        StateChanged();
+        InstantOrPlaceChanged();
+    });
     connect(pad_, &NavigationPad::Navigate, chart_, &ChartWidget::Navigate);
     connect(pad_, &NavigationPad::ResetView, chart_, &ChartWidget::ResetView);
 }
@@ -328,6 +333,17 @@ void MainWindow::BuildMenus() {
     connect(fullScreen, &QAction::toggled, this, [this](bool on) {
         if (on != isFullScreen()) setWindowState(windowState() ^ Qt::WindowFullScreen);
     });
+    connect(AddAction(window, "places", tr("P&laces…"), QKeySequence(tr("Ctrl+L"))),
+            &QAction::triggered, this, [this] {
+                auto* places = findChild<PlacesWindow*>();
+                if (!places) {
+                    places = new PlacesWindow(this);
+                    connect(places, &PlacesWindow::PlaceUsed, this, &MainWindow::StateChanged);
+                }
+                places->show();
+                places->raise();
+                places->activateWindow();
+            });
     window->addSeparator();
     for (QDockWidget* d : docks_) window->addAction(d->toggleViewAction());
     AddHookAnchor(window, MenuHook::Places);

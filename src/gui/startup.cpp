@@ -24,6 +24,7 @@
 #include "gui/application.h"
 #include "gui/chart_widget.h"
 #include "gui/desktop_state.h"
+#include "gui/flags.h"
 #include "gui/main_window.h"
 #include "gui/project.h"
 #include "gui/qt_requester.h"
@@ -418,6 +419,7 @@ int RunDesktop(int argc, char** argv) {
     }
     shell::ResolveProgramDirectory(line.progdir);
     shell::SetSoundsMuted(line.options.noSounds);
+    SetGenericFlagsOnly(line.options.noFlags);
 
     int status = 0;
     try {
