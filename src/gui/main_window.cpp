@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -48,6 +49,50 @@ QString ProjectFilter() {
     return QObject::tr("Vantor projects (*%1);;All files (*)")
         .arg(QString::fromUtf8(kProjectExtension.data(), kProjectExtension.size()));
 }
+
+// Red on black for every window of the program, kept dim so that the eyes
+// stay adapted to the dark.
+QPalette NightPalette() {
+    QPalette p;
+    const QColor text(215, 0, 0), dim(120, 0, 0), window(22, 0, 0), base(12, 0, 0),
+        button(40, 0, 0), highlight(110, 0, 0);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, base);
+        p.setColor(group, QPalette::AlternateBase, window);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Button, button);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::BrightText, QColor(255, 0, 0));
+        p.setColor(group, QPalette::Highlight, highlight);
+        p.setColor(group, QPalette::HighlightedText, QColor(255, 0, 0));
+        p.setColor(group, QPalette::ToolTipBase, window);
+        p.setColor(group, QPalette::ToolTipText, text);
+        p.setColor(group, QPalette::PlaceholderText, dim);
+        p.setColor(group, QPalette::Link, QColor(240, 0, 0));
+        p.setColor(group, QPalette::LinkVisited, QColor(170, 0, 0));
+        p.setColor(group, QPalette::Light, QColor(70, 0, 0));
+        p.setColor(group, QPalette::Midlight, QColor(55, 0, 0));
+        p.setColor(group, QPalette::Mid, QColor(35, 0, 0));
+        p.setColor(group, QPalette::Dark, QColor(18, 0, 0));
+        p.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, dim);
+    p.setColor(QPalette::Disabled, QPalette::Text, dim);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, dim);
+    p.setColor(QPalette::Disabled, QPalette::Window, window);
+    p.setColor(QPalette::Disabled, QPalette::Base, base);
+    p.setColor(QPalette::Disabled, QPalette::Button, button);
+    return p;
+}
+
+// What the palette does not reach: menu and tool-tip frames, the headers of
+// the docks.
+constexpr const char* kNightStyleSheet =
+    "QToolTip { color: rgb(215,0,0); background: rgb(22,0,0); border: 1px solid rgb(90,0,0); }"
+    "QMenu { border: 1px solid rgb(90,0,0); }"
+    "QDockWidget::title { background: rgb(35,0,0); }";
 
 }  // namespace
 
@@ -117,7 +162,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     UpdateScreenBar();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    ApplyNightMode(false);
+}
 
 InfoWindow* MainWindow::LastInfoWindow() const {
     return lastInfo_.data();
@@ -255,6 +302,7 @@ void MainWindow::BuildMenus() {
         AddAction(chartMenu, "nightMode", tr("&Night mode"), QKeySequence(tr("Ctrl+Shift+N")));
     night->setCheckable(true);
     connect(night, &QAction::toggled, this, [this](bool on) {
+        ApplyNightMode(on);
         if (chart::gColours.nightMode == on) return;
         chart::gColours.nightMode = on;
         StateChanged();
@@ -479,6 +527,19 @@ void MainWindow::UpdateScreenBar() {
                  QString::fromStdString(astro::FormatDegrees(gMainObserver.longitude()))));
 }
 
+void MainWindow::ApplyNightMode(bool on) {
+    if (on == nightApplied_) return;
+    if (on) {
+        dayPalette_ = QApplication::palette();
+        QApplication::setPalette(NightPalette());
+        qApp->setStyleSheet(QString::fromLatin1(kNightStyleSheet));
+    } else {
+        QApplication::setPalette(dayPalette_);
+        qApp->setStyleSheet({});
+    }
+    nightApplied_ = on;
+}
+
 void MainWindow::UpdateTitle() {
     const QString name =
         projectFile_.empty()
@@ -498,6 +559,7 @@ void MainWindow::StateChanged() {
         Action(QString::fromLatin1(name))->setChecked(chart::gChartMode == mode);
     }
     Action(QStringLiteral("nightMode"))->setChecked(chart::gColours.nightMode);
+    ApplyNightMode(chart::gColours.nightMode);
     UpdateScreenBar();
     UpdateTitle();
     chart_->RequestRedraw();
@@ -565,6 +627,7 @@ void MainWindow::ShowPreferences() {
         preferences_->setAttribute(Qt::WA_DeleteOnClose);
         connect(preferences_, &PreferencesDialog::SettingsChanged, this, [this] {
             Action(QStringLiteral("nightMode"))->setChecked(chart::gColours.nightMode);
+            ApplyNightMode(chart::gColours.nightMode);
             for (const auto& [name, mode] :
                  {std::pair{"equatorialChart", chart::ChartMode::Equatorial},
                   std::pair{"horizontalChart", chart::ChartMode::Horizontal},

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
 #include <QTimer>
 #include <filesystem>
@@ -74,6 +75,9 @@ class MainWindow final : public QMainWindow {
 
     // Everything after a change of the global state: panels, chart, title.
     void StateChanged();
+    // Night mode over the whole window: panels, menus and dialogs take a
+    // red-on-black palette, as the chart does.
+    void ApplyNightMode(bool on);
     // The information panel shows the object (objects are named as in the
     // information texts: a star by its StarNumber).
     void ShowObjectInformation(const solar::ObjectRef& object);
@@ -134,6 +138,8 @@ class MainWindow final : public QMainWindow {
     std::map<MenuHook, std::pair<QMenu*, QAction*>> hookAnchors_;
     QAction* AddHookAnchor(QMenu* menu, MenuHook hook);
     std::filesystem::path projectFile_;
+    bool nightApplied_ = false;
+    QPalette dayPalette_;
     bool closeWhenRedrawn_ = false;
     bool closing_ = false;
 };

@@ -367,6 +367,23 @@ TEST_F(MainWindowTest, TimeFlowsAtTheChosenRateFromTheKeys) {
     EXPECT_FALSE(panel->FlowTimer().isActive());
 }
 
+TEST_F(MainWindowTest, NightModeTurnsTheWholeWindowRed) {
+    const auto redOnly = [](const QColor& c) { return c.green() == 0 && c.blue() == 0; };
+    const QColor dayText = QApplication::palette().color(QPalette::WindowText);
+    window_->Action(QStringLiteral("nightMode"))->trigger();
+    EXPECT_TRUE(chart::gColours.nightMode);
+    for (const QPalette::ColorRole role :
+         {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button,
+          QPalette::ButtonText, QPalette::Highlight}) {
+        EXPECT_TRUE(redOnly(window_->Time()->palette().color(role))) << role;
+        EXPECT_TRUE(redOnly(QApplication::palette().color(role))) << role;  // dialogs, menus
+    }
+    EXPECT_FALSE(qApp->styleSheet().isEmpty());
+    window_->Action(QStringLiteral("nightMode"))->trigger();
+    EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), dayText);
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
 TEST_F(MainWindowTest, MenuHooksPlaceTheirActions) {
     auto* search = new QAction(QStringLiteral("Find…"));
     window_->AddHookAction(MainWindow::MenuHook::Search, search);
