@@ -4,6 +4,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -114,11 +117,17 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     pointerText_->setObjectName(QStringLiteral("pointerCoordinates"));
     redrawText_ = new QLabel(this);
     redrawText_->setObjectName(QStringLiteral("redrawTime"));
+    fieldText_ = new QLabel(this);
+    fieldText_->setObjectName(QStringLiteral("fieldOfView"));
     statusBar()->addWidget(pointerText_, 1);
+    statusBar()->addPermanentWidget(fieldText_);
     statusBar()->addPermanentWidget(redrawText_);
+    // Keys go back to the chart when a dialog or menu of the program closes.
+    qApp->installEventFilter(this);
 
     connect(chart_, &ChartWidget::PointerMoved, pointerText_, &QLabel::setText);
     connect(chart_, &ChartWidget::Redrawn, this, [this](double ms, bool complete) {
+        UpdateFieldText();
         redrawText_->setText(complete ? tr("Redrawn in %1 ms").arg(ms, 0, 'f', 1)
                                       : tr("Redraw stopped"));
     });
@@ -375,8 +384,8 @@ void MainWindow::BuildMenus() {
     window->addSeparator();
     connect(AddAction(window, "windowSize", tr("Window &size…")), &QAction::triggered, this,
             &MainWindow::ChooseWindowSize);
-    QAction* fullScreen =
-        AddAction(window, "fullScreen", tr("&Full screen"), QKeySequence::FullScreen);
+    QAction* fullScreen = AddAction(window, "fullScreen", tr("&Full screen"));
+    fullScreen->setShortcuts({QKeySequence(Qt::Key_F11), QKeySequence(QKeySequence::FullScreen)});
     fullScreen->setCheckable(true);
     connect(fullScreen, &QAction::toggled, this, [this](bool on) {
         if (on != isFullScreen()) setWindowState(windowState() ^ Qt::WindowFullScreen);
@@ -397,6 +406,9 @@ void MainWindow::BuildMenus() {
     AddHookAnchor(window, MenuHook::Places);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
+    connect(AddAction(help, "keyboardShortcuts", tr("&Keyboard shortcuts"),
+                      QKeySequence(QKeySequence::HelpContents)),
+            &QAction::triggered, this, &MainWindow::ShowKeyboardShortcuts);
     connect(AddAction(help, "about", tr("&About Vantor")), &QAction::triggered, this, [this] {
         QMessageBox::about(this, tr("About Vantor"),
                            tr("<b>Vantor</b> 0.1.0<br>A planetarium and astronomical almanac."
@@ -527,6 +539,53 @@ void MainWindow::UpdateScreenBar() {
                  QString::fromStdString(astro::FormatDegrees(gMainObserver.longitude()))));
 }
 
+QString MainWindow::KeyboardShortcutsHtml() const {
+    QString rows;
+    const auto row = [&rows](const QString& keys, const QString& what) {
+        rows += QStringLiteral("<tr><td style='padding-right:16px'><b>%1</b></td><td>%2</td></tr>")
+                    .arg(keys.toHtmlEscaped(), what.toHtmlEscaped());
+    };
+    // The menus' own shortcuts, in menu order.
+    for (QAction* menu : menuBar()->actions()) {
+        if (!menu->menu()) continue;
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->shortcuts().isEmpty() || a->isSeparator()) continue;
+            QStringList keys;
+            for (const QKeySequence& k : a->shortcuts())
+                keys << k.toString(QKeySequence::NativeText);
+            row(keys.join(QStringLiteral(", ")), a->text().remove(QLatin1Char('&')));
+        }
+    }
+    rows += QStringLiteral("<tr><td colspan=2><br><b>%1</b></td></tr>").arg(tr("On the chart"));
+    row(tr("Arrows; Home, Page Up, End, Page Down"), tr("pan; pan diagonally"));
+    row(tr("+ and −, the wheel"), tr("zoom in and out"));
+    row(tr("Click"), tr("the nearest object in the information panel"));
+    row(tr("Double-click"), tr("centre on the nearest object"));
+    row(tr("Right click"), tr("the object's menu: centre, track, information, ephemeris table"));
+    row(tr("Drag empty sky"), tr("pan"));
+    row(tr("Drag from an object, or Ctrl+drag"), tr("zoom into the dragged circle"));
+    row(tr("Shift+click"), tr("zoom in about the point"));
+    row(tr("Alt+click or Ctrl+Shift+click"), tr("zoom out about the point"));
+    row(tr("Esc"), tr("stop a redraw; close the information panel"));
+    return QStringLiteral("<table>%1</table>").arg(rows);
+}
+
+void MainWindow::ShowKeyboardShortcuts() {
+    auto* page = new QDialog(this);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setObjectName(QStringLiteral("keyboardShortcuts"));
+    page->setWindowTitle(tr("Keyboard shortcuts"));
+    auto* text = new QTextBrowser(page);
+    text->setHtml(KeyboardShortcutsHtml());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, page);
+    connect(buttons, &QDialogButtonBox::rejected, page, &QDialog::close);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    page->resize(560, 640);
+    page->show();
+}
+
 void MainWindow::ApplyNightMode(bool on) {
     if (on == nightApplied_) return;
     if (on) {
@@ -538,6 +597,37 @@ void MainWindow::ApplyNightMode(bool on) {
         qApp->setStyleSheet({});
     }
     nightApplied_ = on;
+}
+
+void MainWindow::UpdateFieldText() {
+    const double field = chart::CurrentFieldOfView() * astro::kRadiansToDegrees;
+    QString text;
+    if (field >= 1.0) {
+        text = tr("Field %1°").arg(field, 0, 'f', field >= 10 ? 0 : 1);
+    } else if (field * 60 >= 1.0) {
+        text = tr("Field %1′").arg(field * 60, 0, 'f', 1);
+    } else {
+        text = tr("Field %1″").arg(field * 3600, 0, 'f', 1);
+    }
+    fieldText_->setText(text);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() &&
+            (qobject_cast<QDialog*>(widget) || qobject_cast<QMenu*>(widget))) {
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !QApplication::activeModalWidget() &&
+                    !QApplication::activePopupWidget() &&
+                    (!QApplication::focusWidget() || QApplication::activeWindow() == this ||
+                     !QApplication::activeWindow())) {
+                    chart_->setFocus(Qt::OtherFocusReason);
+                }
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::UpdateTitle() {

@@ -92,8 +92,14 @@ class MainWindow final : public QMainWindow {
     void StopTracking();
     std::optional<solar::ObjectRef> Tracked() const { return tracked_; }
 
+    // The page of Help → Keyboard shortcuts: every shortcut of the menus
+    // and what the keys and the pointer do on the chart.
+    QString KeyboardShortcutsHtml() const;
+    void ShowKeyboardShortcuts();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildMenus();
@@ -104,6 +110,7 @@ class MainWindow final : public QMainWindow {
     void SetSwitch(std::string_view variable, bool on);
     void UpdateScreenBar();
     void UpdateTitle();
+    void UpdateFieldText();
     void OpenProject();
     void SaveProjectAs();
     void NewProject();
@@ -126,6 +133,7 @@ class MainWindow final : public QMainWindow {
     QLabel* screenBarText_ = nullptr;
     QLabel* pointerText_ = nullptr;
     QLabel* redrawText_ = nullptr;
+    QLabel* fieldText_ = nullptr;
     QPointer<PreferencesDialog> preferences_;
     QPointer<InfoWindow> lastInfo_;
     QList<QPointer<InfoWindow>> infoWindows_;

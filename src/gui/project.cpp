@@ -479,6 +479,8 @@ ProjectState DefaultProject() {
     astro::SetObserverHeight(site, DefaultPlace::kHeightMetres);
     s.observer = site;
     s.placeName = DefaultPlace::kName;
+    // The desktop shows azimuths as a compass does; the option stays.
+    s.display.AzimuthFromNorth = true;
     s.time.SetZone(shell::LocalTimeZoneHours());
     s.time.SetNow();
     return s;

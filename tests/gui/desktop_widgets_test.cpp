@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "gui/main_window.h"
 #include "gui/navigation_pad.h"
 #include "gui/object_info.h"
+#include "gui/place_panel.h"
 #include "gui/preferences_dialog.h"
 #include "gui/project.h"
 #include "gui/qt_requester.h"
@@ -382,6 +385,46 @@ TEST_F(MainWindowTest, NightModeTurnsTheWholeWindowRed) {
     window_->Action(QStringLiteral("nightMode"))->trigger();
     EXPECT_EQ(QApplication::palette().color(QPalette::WindowText), dayText);
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheKeysGoBackToTheChartAfterADialog) {
+    window_->activateWindow();
+    window_->Place()->findChild<QLineEdit*>(QStringLiteral("placeName"))->setFocus();
+    window_->Action(QStringLiteral("preferences"))->trigger();
+    auto* preferences = window_->findChild<PreferencesDialog*>(QStringLiteral("preferences"));
+    ASSERT_NE(preferences, nullptr);
+    preferences->close();
+    QTest::qWait(20);
+    // The window's focus widget takes the keys once the window is active
+    // (the offscreen platform activates nothing).
+    ASSERT_NE(window_->focusWidget(), nullptr);
+    EXPECT_EQ(window_->focusWidget(), window_->Chart())
+        << window_->focusWidget()->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, SmallThingsOfTheWindow) {
+    // F11 toggles full screen.
+    EXPECT_TRUE(window_->Action(QStringLiteral("fullScreen"))
+                    ->shortcuts()
+                    .contains(QKeySequence(Qt::Key_F11)));
+    // The field of view in the status bar.
+    chart::gChartMode = chart::ChartMode::Equatorial;
+    chart::gChartView.equatorialField = 40 * kDeg;
+    ASSERT_TRUE(window_->Chart()->RedrawNow());
+    auto* field = window_->findChild<QLabel*>(QStringLiteral("fieldOfView"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Field 40°"));
+    chart::gChartView.equatorialField = 0.5 * kDeg;
+    ASSERT_TRUE(window_->Chart()->RedrawNow());
+    EXPECT_EQ(field->text(), QStringLiteral("Field 30.0′"));
+    // The shortcuts page lists the menus' shortcuts and the chart's keys.
+    const QString page = window_->KeyboardShortcutsHtml();
+    for (const char* text : {"Play / pause", "Faster", "Full screen", "Night mode", "Double-click",
+                             "Drag empty sky"}) {
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
+    }
+    // Azimuths from the north by default.
+    EXPECT_TRUE(DefaultProject().display.AzimuthFromNorth);
 }
 
 TEST_F(MainWindowTest, MenuHooksPlaceTheirActions) {
