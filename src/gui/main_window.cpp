@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
 #include "astro/angles.h"
 #include "chart/navigation.h"
 #include "chart/settings.h"
@@ -169,6 +170,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     });
     UpdateTitle();
     UpdateScreenBar();
+    MarkSaved();
 }
 
 MainWindow::~MainWindow() {
@@ -668,6 +670,7 @@ bool MainWindow::LoadProject(const std::filesystem::path& file, bool missingIsSi
     ApplyProject(*result.state);
     projectFile_ = file;
     StateChanged();
+    MarkSaved();
     return true;
 }
 
@@ -679,6 +682,7 @@ bool MainWindow::SaveProject(const std::filesystem::path& file) {
     }
     projectFile_ = file;
     UpdateTitle();
+    MarkSaved();
     return true;
 }
 
@@ -691,9 +695,71 @@ void MainWindow::SaveDefaultProject() {
 }
 
 void MainWindow::NewProject() {
+    if (!ChangesMayGo()) return;
     ApplyProject(DefaultProject());
     projectFile_.clear();
     StateChanged();
+    MarkSaved();
+}
+
+namespace {
+
+// The project's settings without the instant, which moves by itself.
+std::string SettingsOf(const ProjectState& state) {
+    nlohmann::json json = nlohmann::json::parse(WriteProjectJson(state));
+    json.erase("instant");
+    return json.dump();
+}
+
+}  // namespace
+
+void MainWindow::MarkSaved() {
+    savedState_ = SettingsOf(CaptureProject());
+}
+
+bool MainWindow::HasUnsavedChanges() const {
+    return !savedState_.empty() && SettingsOf(CaptureProject()) != savedState_;
+}
+
+void MainWindow::SetUnsavedQuestion(std::function<UnsavedChoice()> ask) {
+    askUnsaved_ = std::move(ask);
+}
+
+bool MainWindow::ChangesMayGo() {
+    if (!HasUnsavedChanges()) return true;
+    UnsavedChoice choice = UnsavedChoice::Discard;
+    if (askUnsaved_) {
+        choice = askUnsaved_();
+    } else if (PersonCanAnswer()) {
+        const QString name = projectFile_.empty()
+                                 ? tr("The settings")
+                                 : QString::fromStdString(projectFile_.filename().string());
+        const auto answer = QMessageBox::question(
+            this, tr("Unsaved changes"), tr("%1 have changed. Save the changes first?").arg(name),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        choice = answer == QMessageBox::Save      ? UnsavedChoice::Save
+                 : answer == QMessageBox::Discard ? UnsavedChoice::Discard
+                                                  : UnsavedChoice::Cancel;
+    }
+    switch (choice) {
+        case UnsavedChoice::Cancel:
+            return false;
+        case UnsavedChoice::Discard:
+            return true;
+        case UnsavedChoice::Save:
+            if (projectFile_.empty()) {
+                SaveProjectAs();
+            } else {
+                SaveProject(projectFile_);
+            }
+            return !HasUnsavedChanges();
+    }
+    return false;
+}
+
+void MainWindow::CloseWithoutAsking() {
+    askBeforeClosing_ = false;
+    close();
 }
 
 void MainWindow::OpenProject() {
@@ -862,6 +928,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         // The redraw on the stack must end first; the window closes after it.
         chart_->StopRedraw();
         closeWhenRedrawn_ = true;
+        event->ignore();
+        return;
+    }
+    // A project of the user's own with changes: ask before they are lost (the
+    // state at exit is kept in any case, but not in the project).
+    if (!closing_ && askBeforeClosing_ && !projectFile_.empty() && !ChangesMayGo()) {
         event->ignore();
         return;
     }

@@ -75,6 +75,19 @@ class MainWindow final : public QMainWindow {
 
     // Everything after a change of the global state: panels, chart, title.
     void StateChanged();
+
+    // Whether the settings differ from the project as it was loaded, saved
+    // or begun (the instant, which moves by itself, does not count).
+    bool HasUnsavedChanges() const;
+    // Asking before unsaved changes are discarded (New, Quit): save them,
+    // discard them, or cancel. The question can be replaced (tests); without
+    // a person to answer it, changes are discarded.
+    enum class UnsavedChoice { Save, Discard, Cancel };
+    void SetUnsavedQuestion(std::function<UnsavedChoice()> ask);
+    // Closes without asking (a termination signal, --quit-after).
+    void CloseWithoutAsking();
+    // The state the session begins with counts as saved.
+    void MarkStartingState() { MarkSaved(); }
     // Night mode over the whole window: panels, menus and dialogs take a
     // red-on-black palette, as the chart does.
     void ApplyNightMode(bool on);
@@ -119,6 +132,9 @@ class MainWindow final : public QMainWindow {
     void SaveWindowState();
     void RestoreWindowPosition();
     void SaveDefaultProject();
+    void MarkSaved();
+    // True when the changes may go: saved, discarded, or there were none.
+    bool ChangesMayGo();
     void InstantOrPlaceChanged();
     void ShowObjectMenu(const solar::ObjectRef& object, const QPoint& globalPosition);
     void EscapePressed();
@@ -146,6 +162,9 @@ class MainWindow final : public QMainWindow {
     std::map<MenuHook, std::pair<QMenu*, QAction*>> hookAnchors_;
     QAction* AddHookAnchor(QMenu* menu, MenuHook hook);
     std::filesystem::path projectFile_;
+    std::string savedState_;
+    std::function<UnsavedChoice()> askUnsaved_;
+    bool askBeforeClosing_ = true;
     bool nightApplied_ = false;
     QPalette dayPalette_;
     bool closeWhenRedrawn_ = false;

@@ -292,6 +292,7 @@ void LoadStartProject(Session& s) {
         if (!file.empty()) s.window->LoadProject(file, true);
     }
     s.window->StateChanged();
+    s.window->MarkStartingState();
 }
 
 // Termination requests (SIGTERM, SIGINT, SIGHUP) close the main window as
@@ -311,7 +312,7 @@ void CloseOnTerminationSignals(Session& s) {
         char bytes[16];
         while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
         }
-        s.window->close();
+        s.window->CloseWithoutAsking();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -381,7 +382,7 @@ int RunStartup(Session& s) {
     s.Step("event loop");
     shell::PlaySound(shell::kCueStartupFinished);
     if (const auto ms = s.commandLine->quitAfterMilliseconds) {
-        QTimer::singleShot(*ms, s.window.get(), [&s] { s.window->close(); });
+        QTimer::singleShot(*ms, s.window.get(), [&s] { s.window->CloseWithoutAsking(); });
     }
     const int status = DesktopApplication::exec();
     return DesktopApplication::OutOfMemory() ? kFailed : status;

@@ -427,6 +427,40 @@ TEST_F(MainWindowTest, SmallThingsOfTheWindow) {
     EXPECT_TRUE(DefaultProject().display.AzimuthFromNorth);
 }
 
+TEST_F(MainWindowTest, NewAndQuitAskBeforeDiscardingChanges) {
+    const auto file = config_.Write("mine.vantor", WriteProjectJson(CaptureProject()));
+    ASSERT_TRUE(window_->LoadProject(file, false));
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+    int asked = 0;
+    MainWindow::UnsavedChoice answer = MainWindow::UnsavedChoice::Cancel;
+    window_->SetUnsavedQuestion([&] {
+        ++asked;
+        return answer;
+    });
+    // No change, no question; the instant moving on is no change.
+    window_->Time()->StepForward();
+    window_->Action(QStringLiteral("newProject"))->trigger();
+    EXPECT_EQ(asked, 0);
+    ASSERT_TRUE(window_->LoadProject(file, false));
+
+    chart::gStars.wideFieldLimit = 3;
+    EXPECT_TRUE(window_->HasUnsavedChanges());
+    window_->Action(QStringLiteral("newProject"))->trigger();  // cancelled
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chart::gStars.wideFieldLimit, 3);
+    EXPECT_FALSE(window_->close());  // Quit, cancelled: the window stays
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(window_->isVisible());
+
+    answer = MainWindow::UnsavedChoice::Save;  // saved into the project, then New
+    window_->Action(QStringLiteral("newProject"))->trigger();
+    EXPECT_EQ(asked, 3);
+    const ProjectReadResult saved = LoadProjectFile(file);
+    ASSERT_TRUE(saved) << saved.error;
+    EXPECT_EQ(saved.state->stars.wideFieldLimit, 3);
+    EXPECT_EQ(chart::gStars.wideFieldLimit, DefaultProject().stars.wideFieldLimit);
+}
+
 TEST_F(MainWindowTest, MenuHooksPlaceTheirActions) {
     auto* search = new QAction(QStringLiteral("Find…"));
     window_->AddHookAction(MainWindow::MenuHook::Search, search);
