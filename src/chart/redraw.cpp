@@ -10,6 +10,7 @@
 #include "chart/draw.h"
 #include "chart/grids.h"
 #include "chart/milky_way.h"
+#include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
 #include "chart/sky_ground.h"
@@ -90,18 +91,24 @@ void ReserveFixedLabelBoxes(const ChartContext& ctx) {
 // of the solar system are computed before the constellation layer so that
 // their names take their places first; they are drawn in their turn.
 bool DrawLayers(const ChartContext& ctx) {
-    DrawMilkyWay(ctx);
-    if (StopRequested(ctx)) return false;
-    if (!DrawExtendedCatalogues(ctx)) return false;
-    if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
+    // The solar-system view shows the bodies and their orbits alone: no
+    // background of stars, figures or boundaries across the orbits.
+    const bool sky = ctx.frame != ChartFrame::Space;
+    if (sky) {
+        DrawMilkyWay(ctx);
+        if (StopRequested(ctx)) return false;
+        if (!DrawExtendedCatalogues(ctx)) return false;
+        if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
+    }
     ReserveFixedLabelBoxes(ctx);
     const SolarSystemPlan bodies = PlanSolarSystem(ctx);
-    if (!DrawConstellationLayer(ctx)) return false;
+    if (sky && !DrawConstellationLayer(ctx)) return false;
     if (!DrawSolarSystem(ctx, bodies) || StopRequested(ctx)) return false;
     DrawGridsAndLines(ctx);
     DrawGround(ctx);
     DrawHorizon(ctx);
     if (ctx.frame == ChartFrame::Space) DrawOrbits(ctx);
+    if (ctx.frame == ChartFrame::Space) DrawMinorBodyOrbits(ctx);
     if (StopRequested(ctx)) return false;
     if (gChartOptions.statusLine) DrawStatusLine(ctx);
     if (ctx.frame == ChartFrame::Horizontal && gChartOptions.finderCircles) DrawFinderCircles(ctx);

@@ -10,6 +10,7 @@
 #include "astro/constants.h"
 #include "astro/settings.h"
 #include "chart/draw.h"
+#include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
 #include "chart/star_marks.h"
@@ -239,7 +240,10 @@ void DrawBody(const ChartContext& ctx, const DrawnBody& b) {
         b.at.y - reach >= ctx.height) {
         return;
     }
-    if (radius <= kLargestStarLikeRadius * ctx.pixelRatio) {
+    if (ctx.frame == ChartFrame::Space) {
+        // The solar-system view shows every body as a disc, however small.
+        DrawDiscBody(ctx, b, std::max(radius, 2.5 * ctx.pixelRatio));
+    } else if (radius <= kLargestStarLikeRadius * ctx.pixelRatio) {
         DrawStarLike(ctx, b);
     } else {
         DrawDiscBody(ctx, b, radius);
@@ -490,10 +494,28 @@ SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
     for (auto b = plan.bodies.rbegin(); b != plan.bodies.rend(); ++b) {
         PlaceBodyLabel(ctx, *b, placed);
     }
+    if (ctx.frame == ChartFrame::Space) {
+        // Seen from afar the Moon sits on the Earth: its name goes beside
+        // the Earth's.
+        PlannedBody* earth = nullptr;
+        PlannedBody* moon = nullptr;
+        for (PlannedBody& b : plan.bodies) {
+            if (b.ref == ObjectRef{ObjectKind::Planet, 2}) earth = &b;
+            if (b.ref.kind == ObjectKind::Moon) moon = &b;
+        }
+        if (earth && moon && earth->label && Labelled(moon->ref)) {
+            SelectLabelFont(ctx, 5);
+            const Rect& e = *earth->label;
+            moon->label = Rect{e.left + e.width + Scaled(ctx, 6), e.top,
+                               ctx.raster->TextWidth(BodyName(moon->ref)), e.height};
+        }
+    }
     return plan;
 }
 
 bool DrawSolarSystem(const ChartContext& ctx, const SolarSystemPlan& plan) {
+    // Asteroids and comets first: the larger bodies cover them.
+    if (!DrawMinorBodies(ctx)) return false;
     for (const DrawnBody& b : plan.bodies) DrawBody(ctx, b);
     for (auto b = plan.bodies.rbegin(); b != plan.bodies.rend(); ++b) DrawBodyLabel(ctx, *b);
     return true;

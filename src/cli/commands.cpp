@@ -13,6 +13,14 @@ extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
+extern const Command kRiseSetCommand;
+extern const Command kCalendarCommand;
+extern const Command kEclipsesCommand;
+extern const Command kMeteorsCommand;
+extern const Command kOrbitCommand;
+extern const Command kInstallAsteroidsCommand;
+extern const Command kImportCometsCommand;
+extern const Command kApproachesCommand;
 extern const Command kPlacesCommand;
 
 std::span<const Command> Commands() {
@@ -22,7 +30,12 @@ std::span<const Command> Commands() {
         kChartCommand,
 #endif
         kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
+        kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
         kPlacesCommand,
+        kOrbitCommand,
+        kInstallAsteroidsCommand,
+        kImportCometsCommand,
+        kApproachesCommand,
     };
     return commands;
 }

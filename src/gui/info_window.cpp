@@ -9,6 +9,7 @@
 #include "chart/solar_system.h"
 #include "gui/desktop_state.h"
 #include "gui/object_info.h"
+#include "minor/state.h"
 
 namespace vantor::gui {
 
@@ -30,8 +31,15 @@ std::string ObjectName(const solar::ObjectRef& object) {
         }
         case solar::ObjectKind::DeepSky:
             return "Deep-sky object " + std::to_string(object.index + 1);
-        case solar::ObjectKind::MinorBody:
+        case solar::ObjectKind::MinorBody: {
+            const auto& records = minor::gOrbitDatabase.records;
+            if (object.index >= 0 && static_cast<std::size_t>(object.index) < records.size()) {
+                const std::string_view name =
+                    records[static_cast<std::size_t>(object.index)].Name();
+                if (!name.empty()) return std::string(name);
+            }
             return "Minor body " + std::to_string(object.index + 1);
+        }
         default:
             break;
     }

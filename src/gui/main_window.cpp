@@ -24,10 +24,14 @@
 #include "astro/angles.h"
 #include "chart/navigation.h"
 #include "chart/settings.h"
+#include "gui/calendar_window.h"
 #include "gui/chart_widget.h"
+#include "gui/eclipse_map_window.h"
 #include "gui/info_window.h"
+#include "gui/minor_install_dialog.h"
 #include "gui/navigation_pad.h"
 #include "gui/object_info.h"
+#include "gui/orbit_database_window.h"
 #include "gui/place_panel.h"
 #include "gui/places_window.h"
 #include "gui/preferences_dialog.h"
@@ -309,6 +313,12 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, this, [this] { chart_->Navigate(chart::kNavigateZoomOut); });
     connect(AddAction(chartMenu, "resetView", tr("Re&set view"), QKeySequence(tr("Ctrl+0"))),
             &QAction::triggered, chart_, &ChartWidget::ResetView);
+    chartMenu->addSeparator();
+    connect(AddAction(chartMenu, "orbitDatabase", tr("&Orbit database…")), &QAction::triggered,
+            this, [this] { ShowOrbitDatabaseWindow(this, [this] { chart_->RequestRedraw(); }); });
+    connect(AddAction(chartMenu, "installAsteroids", tr("Install &asteroid catalogue…")),
+            &QAction::triggered, this,
+            [this] { StartAsteroidInstallation(this, [this] { chart_->RequestRedraw(); }); });
     QAction* night =
         AddAction(chartMenu, "nightMode", tr("&Night mode"), QKeySequence(tr("Ctrl+Shift+N")));
     night->setCheckable(true);
@@ -358,9 +368,14 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, timePanel_, &TimePanel::Slower);
     connect(AddAction(time, "flowReverse", tr("&Reverse"), QKeySequence(Qt::Key_R)),
             &QAction::triggered, timePanel_, &TimePanel::Reverse);
-    connect(AddAction(time, "flowRealTime", tr("Real &time"), QKeySequence(tr("Ctrl+K"))),
+    connect(AddAction(time, "flowRealTime", tr("Real &time"), QKeySequence(tr("Shift+K"))),
             &QAction::triggered, timePanel_, &TimePanel::RealTime);
     time->addSeparator();
+    connect(AddAction(time, "calendar", tr("&Calendar of events…"), QKeySequence(tr("Ctrl+K"))),
+            &QAction::triggered, this,
+            [this] { (new CalendarWindow([this] { StateChanged(); }, this))->show(); });
+    connect(AddAction(time, "eclipseMap", tr("Solar &eclipse map…")), &QAction::triggered, this,
+            [this] { (new EclipseMapWindow(this))->show(); });
     AddHookAnchor(time, MenuHook::Calendar);
     AddHookAnchor(time, MenuHook::Eclipses);
 

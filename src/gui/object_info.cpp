@@ -13,6 +13,9 @@
 #include "catalog/star_details.h"
 #include "catalog/star_position.h"
 #include "chart/solar_system.h"
+#include "events/riseset.h"
+#include "minor/pipeline.h"
+#include "minor/state.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
 
@@ -157,6 +160,13 @@ void DescribeBody(ObjectDescription& d, const solar::ObjectRef& object,
     d.subtitle = object.kind == ObjectKind::Sun    ? Tr("Star of the solar system")
                  : object.kind == ObjectKind::Moon ? Tr("Satellite of the Earth")
                                                    : Tr("Planet");
+    if (object.kind == ObjectKind::MinorBody) {
+        const auto& records = minor::gOrbitDatabase.records;
+        d.title = static_cast<std::size_t>(object.index) < records.size()
+                      ? std::string(records[static_cast<std::size_t>(object.index)].Name())
+                      : Tr("Minor body");
+        d.subtitle = Tr("Minor body");
+    }
     AddPlace(d, body, context);
     InfoSection physical{Tr("Physical data"), {}};
     physical.lines.push_back({Tr("Magnitude"), Format("%.2f", body.magnitude)});
@@ -217,6 +227,16 @@ std::optional<solar::BodyState> ComputeObjectState(const solar::ObjectRef& objec
             catalog::StarToBodyState(body, *star);
             break;
         }
+        case ObjectKind::MinorBody: {
+            const auto& records = minor::gOrbitDatabase.records;
+            if (object.index < 0 || static_cast<std::size_t>(object.index) >= records.size())
+                return std::nullopt;
+            const minor::OrbitDataDisk& record = records[static_cast<std::size_t>(object.index)];
+            const auto orbit = minor::PreparedOrbit::Prepare(record);
+            if (!orbit) return std::nullopt;
+            ok = minor::ComputeOrbitBody(body, record, *orbit, context);
+            break;
+        }
         default:
             return std::nullopt;
     }
@@ -225,8 +245,54 @@ std::optional<solar::BodyState> ComputeObjectState(const solar::ObjectRef& objec
     return body;
 }
 
+namespace {
+
+// Rise, transit and set on the instant's local day at the site, from the
+// almanac's text (its formatting codes, ESC and a letter, left out).
+void AddRiseSet(ObjectDescription& d, const solar::ObjectRef& object, const astro::CivilTime& time,
+                const astro::Observer& observer) {
+    const std::string coded =
+        events::RiseSetText(events::RiseSetSky(astro::gCorrections, observer), time, object);
+    if (coded.empty()) return;
+    InfoSection section{Tr("Rise, transit and set"), {}};
+    std::string line;
+    const auto flush = [&] {
+        if (!line.empty()) {
+            const size_t colon = line.find(':');
+            if (colon != std::string::npos && colon + 1 < line.size()) {
+                std::string value = line.substr(colon + 1);
+                while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+                section.lines.push_back({line.substr(0, colon), value});
+            } else {
+                section.lines.push_back({line, ""});
+            }
+        }
+        line.clear();
+    };
+    for (size_t i = 0; i < coded.size(); ++i) {
+        if (coded[i] == '\33') {
+            ++i;
+        } else if (coded[i] == '\n') {
+            flush();
+        } else {
+            line += coded[i];
+        }
+    }
+    flush();
+    if (!section.lines.empty()) d.sections.push_back(std::move(section));
+}
+
+}  // namespace
+
 ObjectDescription DescribeObject(const solar::ObjectRef& object, const astro::CivilTime& time,
                                  const astro::Observer& observer) {
+    ObjectDescription d = DescribeObjectAt(object, time, observer);
+    AddRiseSet(d, object, time, observer);
+    return d;
+}
+
+ObjectDescription DescribeObjectAt(const solar::ObjectRef& object, const astro::CivilTime& time,
+                                   const astro::Observer& observer) {
     ObjectDescription d;
     astro::InstantContext context;
     solar::BodyState sun;

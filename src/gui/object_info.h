@@ -45,6 +45,9 @@ struct ObjectDescription {
 // with time (a star's parallax, read from its file) come from a small cache.
 ObjectDescription DescribeObject(const solar::ObjectRef& object, const astro::CivilTime& time,
                                  const astro::Observer& observer);
+// The same without the rise-and-set block.
+ObjectDescription DescribeObjectAt(const solar::ObjectRef& object, const astro::CivilTime& time,
+                                   const astro::Observer& observer);
 
 // The description as rich text for Qt's text widgets, and as plain lines
 // ("Label: value").

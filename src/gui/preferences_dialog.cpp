@@ -7,15 +7,18 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "astro/angles.h"
 #include "astro/settings.h"
+#include "catalog/catalogue.h"
 #include "chart/colours.h"
 #include "chart/context.h"
 #include "chart/settings.h"
@@ -61,6 +64,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
     tabs_->addTab(ChartPage(), tr("Chart"));
     tabs_->addTab(StarsPage(), tr("Stars"));
     tabs_->addTab(LinesPage(), tr("Lines"));
+    tabs_->addTab(FiguresPage(), tr("Figures"));
     tabs_->addTab(SolarSystemPage(), tr("Solar system"));
     tabs_->addTab(ColoursPage(), tr("Colours"));
     tabs_->addTab(CorrectionsPage(), tr("Corrections"));
@@ -254,6 +258,46 @@ QWidget* PreferencesDialog::LinesPage() {
     form->addRow(tr("Constellation names"),
                  b.Choice(c.labels, {tr("None"), tr("Latin names"), tr("Names in your language"),
                                      tr("Abbreviations")}));
+    return page;
+}
+
+QWidget* PreferencesDialog::FiguresPage() {
+    // One check mark per constellation figure, named as the catalogue names
+    // it ("Orion (Ori)"), in the catalogue's alphabetical order.
+    auto* page = new QWidget(this);
+    auto* outer = new QVBoxLayout(page);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget(scroll);
+    auto* grid = new QGridLayout(inner);
+    Binder b{this, refreshers_, [this] { Changed(); }};
+    const auto& entries = catalog::Catalogue().named.constellations;
+    constexpr int kColumns = 3;
+    for (int k = 0; k < chart::kConstellations; ++k) {
+        const catalog::ConstellationEntry& c = entries[static_cast<size_t>(k)];
+        QString name = QString::fromStdString(catalog::CatalogueTextToUtf8(c.nameA));
+        if (!c.nameB.empty()) {
+            name += QStringLiteral(" (%1)").arg(
+                QString::fromStdString(catalog::CatalogueTextToUtf8(c.nameB)));
+        }
+        if (name.isEmpty()) name = tr("Constellation %1").arg(k + 1);
+        QCheckBox* box = b.Check(name, chart::gConstellations.figureOn[static_cast<size_t>(k)]);
+        box->setObjectName(QStringLiteral("figure%1").arg(k));
+        grid->addWidget(box, k / kColumns, k % kColumns);
+    }
+    scroll->setWidget(inner);
+    auto* buttons = new QHBoxLayout;
+    for (const bool on : {true, false}) {
+        auto* button = new QPushButton(on ? tr("All") : tr("None"), page);
+        connect(button, &QPushButton::clicked, this, [this, on] {
+            chart::gConstellations.figureOn.fill(on);
+            Changed();
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    outer->addWidget(scroll, 1);
+    outer->addLayout(buttons);
     return page;
 }
 

@@ -30,6 +30,7 @@ class PreferencesDialog final : public QDialog {
     QWidget* StarsPage();
     QWidget* LinesPage();
     QWidget* SolarSystemPage();
+    QWidget* FiguresPage();
     QWidget* ColoursPage();
     QWidget* CorrectionsPage();
     void Changed();

@@ -292,6 +292,38 @@ TEST_F(RedrawTest, PlanetNamesGoBeforeStarNames) {
     }
 }
 
+// From afar: the bodies and their orbits, no stars; every body a disc, the
+// Moon named beside the Earth.
+TEST_F(RedrawTest, TheSolarSystemViewShowsTheBodiesAlone) {
+    shell::SetProgramDirectory(VANTOR_SOURCE_DIR);
+    ASSERT_TRUE(shell::OpenMessageCatalogue());
+    shell::SetProgramDirectory(dir_.Path());
+    UseStars(SpreadStars(200, 40));
+    gSolarSystem.layerOn = true;
+    gChartMode = ChartMode::SolarSystem;
+    gChartView = {};
+    gChartView.spaceField = 170 * kDeg;  // every planet
+    ASSERT_EQ(Redraw(1000, 800).outcome, RedrawOutcome::Completed);
+    EXPECT_EQ(Count('P', Ramp) + Count('D', Ramp) + raster_->sprites.size(), 0u);
+    int onChart = 0;
+    for (const ChartPosition& p : gPositions.planets) {
+        onChart += p.Drawn() && p.x >= 0 && p.y >= 0 && p.x < 1000 && p.y < 800;
+    }
+    EXPECT_GE(onChart, 8);
+    EXPECT_GE(Count('D', [](int pen) { return pen == PalettePen(kSlotPlanets); }),
+              static_cast<size_t>(onChart));
+    const RecordingRaster::Text* earth = nullptr;
+    const RecordingRaster::Text* moon = nullptr;
+    for (const auto& t : raster_->texts) {
+        if (t.text == "Earth") earth = &t;
+        if (t.text == "Moon") moon = &t;
+    }
+    ASSERT_NE(earth, nullptr);
+    ASSERT_NE(moon, nullptr);
+    EXPECT_EQ(moon->top, earth->top);
+    EXPECT_EQ(moon->x, earth->x + 6 * 5 + 6);  // "Earth" is 30 pixels wide here
+}
+
 TEST_F(RedrawTest, PollsEvery5000StarsAndBetweenLayers) {
     UseStars(SpreadStars(12000, 50));
     Equatorial(0, 0, 180);

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "catalog/catalogue.h"
 #include "chart/navigation.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
@@ -459,6 +460,24 @@ TEST_F(MainWindowTest, NewAndQuitAskBeforeDiscardingChanges) {
     ASSERT_TRUE(saved) << saved.error;
     EXPECT_EQ(saved.state->stars.wideFieldLimit, 3);
     EXPECT_EQ(chart::gStars.wideFieldLimit, DefaultProject().stars.wideFieldLimit);
+}
+
+TEST_F(MainWindowTest, EachConstellationFigureHasItsCheckMark) {
+    window_->Action(QStringLiteral("preferences"))->trigger();
+    auto* preferences = window_->findChild<PreferencesDialog*>(QStringLiteral("preferences"));
+    ASSERT_NE(preferences, nullptr);
+    for (int k = 0; k < chart::kConstellations; ++k) {
+        ASSERT_NE(preferences->findChild<QCheckBox*>(QStringLiteral("figure%1").arg(k)), nullptr)
+            << k;
+    }
+    auto* orion = preferences->findChild<QCheckBox*>(QStringLiteral("figure59"));
+    const auto& entry = catalog::Catalogue().named.constellations[59];
+    EXPECT_TRUE(orion->text().startsWith(
+        QString::fromStdString(catalog::CatalogueTextToUtf8(entry.nameA))));
+    EXPECT_TRUE(orion->isChecked());
+    orion->click();
+    EXPECT_FALSE(chart::gConstellations.figureOn[59]);
+    EXPECT_TRUE(chart::gConstellations.figureOn[58]);
 }
 
 TEST_F(MainWindowTest, MenuHooksPlaceTheirActions) {

@@ -7,6 +7,8 @@ extern const Stage kDe404Stage;
 extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
+extern const Stage kAlmanacStage;
+extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
 
@@ -16,6 +18,8 @@ std::span<const Stage> Stages() {
         kStarsStage,
         kBoundsStage,
         kMilkyWayStage,
+        kAlmanacStage,
+        kMinorBodiesStage,
         kPlacesStage,
         kFlagsStage,
     };
