@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -148,8 +149,17 @@ int OpenToolkit(Session& s) {
     return 0;
 }
 
+// How to make a data tree that is not there: the exact command for this
+// program directory.
+std::string DataTreeHint() {
+    std::error_code error;
+    if (std::filesystem::exists(shell::ProgPath("PROGDIR:Data/stars.data"), error)) return {};
+    return "\n\nThe data tree has not been generated. Generate it with:\n  vantor-datagen --progdir \"" +
+           shell::ProgramDirectory().string() + "\"";
+}
+
 int Report(const shell::DataFileError& error) {
-    shell::ReportError(error.Message());
+    shell::ReportError(error.Message() + DataTreeHint());
     return kFailed;
 }
 
