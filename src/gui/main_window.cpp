@@ -14,11 +14,13 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 #include "astro/angles.h"
@@ -419,7 +421,20 @@ void MainWindow::BuildMenus() {
                 places->activateWindow();
             });
     window->addSeparator();
-    for (QDockWidget* d : docks_) window->addAction(d->toggleViewAction());
+    for (QDockWidget* d : docks_) {
+        window->addAction(d->toggleViewAction());
+        // "Chart only" is ticked exactly when no panel is shown.
+        connect(d, &QDockWidget::visibilityChanged, this, [this] {
+            if (!isVisible() || isMinimized()) return;
+            const bool none = std::none_of(docks_.begin(), docks_.end(), [](QDockWidget* dock) {
+                return dock->isVisibleTo(dock->parentWidget());
+            });
+            if (gWindowSwitches.backdrop == none) return;
+            gWindowSwitches.backdrop = none;
+            const QSignalBlocker block(Action(QStringLiteral("backdrop")));
+            Action(QStringLiteral("backdrop"))->setChecked(none);
+        });
+    }
     AddHookAnchor(window, MenuHook::Places);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));

@@ -171,8 +171,27 @@ QWidget* PreferencesDialog::ChartPage() {
         if (which == 1) return f.latitude ? *f.latitude : none;
         return *f.field;
     };
-    form->addRow(tr("Centre longitude"),
-                 b.Degrees([=]() -> double& { return frameField(0); }, 0.0, 360.0));
+    // The centre's longitude: right ascension in hours in the equatorial
+    // chart, degrees (azimuth, ecliptic longitude) otherwise.
+    auto* centre = new QDoubleSpinBox(this);
+    centre->setObjectName(QStringLiteral("centreLongitude"));
+    centre->setKeyboardTracking(false);
+    centre->setDecimals(4);
+    auto* centreLabel = new QLabel(tr("Centre longitude"), this);
+    const auto inHours = [] { return chart::CurrentFrame() == chart::ChartFrame::Equatorial; };
+    refreshers_.push_back([=] {
+        const bool hours = inHours();
+        centreLabel->setText(hours ? tr("Centre right ascension") : tr("Centre longitude"));
+        centre->setSuffix(hours ? tr(" h") : QStringLiteral("°"));
+        centre->setRange(0.0, hours ? 24.0 : 360.0);
+        centre->setValue(frameField(0) * kDeg / (hours ? 15.0 : 1.0));
+    });
+    connect(centre, &QDoubleSpinBox::valueChanged, this, [=, this](double v) {
+        if (refreshing_) return;
+        frameField(0) = astro::NormalizeAngle(v * (inHours() ? 15.0 : 1.0) * kRad);
+        Changed();
+    });
+    form->addRow(centreLabel, centre);
     form->addRow(tr("Centre latitude"),
                  b.Degrees([=]() -> double& { return frameField(1); }, -90.0, 90.0));
     form->addRow(tr("Field of view"),

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -478,6 +479,35 @@ TEST_F(MainWindowTest, EachConstellationFigureHasItsCheckMark) {
     orion->click();
     EXPECT_FALSE(chart::gConstellations.figureOn[59]);
     EXPECT_TRUE(chart::gConstellations.figureOn[58]);
+}
+
+TEST_F(MainWindowTest, TheEquatorialCentreIsEnteredInHours) {
+    chart::gChartMode = chart::ChartMode::Equatorial;
+    window_->StateChanged();
+    window_->Action(QStringLiteral("preferences"))->trigger();
+    auto* preferences = window_->findChild<PreferencesDialog*>(QStringLiteral("preferences"));
+    ASSERT_NE(preferences, nullptr);
+    preferences->Refresh();
+    auto* centre = preferences->findChild<QDoubleSpinBox*>(QStringLiteral("centreLongitude"));
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->suffix(), QStringLiteral(" h"));
+    EXPECT_EQ(centre->maximum(), 24.0);
+    centre->setValue(5.5);  // 5h30m
+    EXPECT_NEAR(chart::gChartView.equatorialLongitude, 82.5 * kDeg, 1e-12);
+    chart::gChartMode = chart::ChartMode::Horizontal;
+    preferences->Refresh();
+    EXPECT_EQ(centre->suffix(), QStringLiteral("°"));
+}
+
+TEST_F(MainWindowTest, ChartOnlyIsTickedExactlyWhenNoPanelIsShown) {
+    QAction* chartOnly = window_->Action(QStringLiteral("backdrop"));
+    chartOnly->trigger();
+    EXPECT_TRUE(chartOnly->isChecked());
+    EXPECT_FALSE(window_->Time()->isVisible());
+    // Showing one panel again from the Window menu: no longer the chart only.
+    window_->findChild<QDockWidget*>(QStringLiteral("timeDock"))->toggleViewAction()->trigger();
+    EXPECT_TRUE(window_->Time()->isVisible());
+    EXPECT_FALSE(chartOnly->isChecked());
 }
 
 TEST_F(MainWindowTest, MenuHooksPlaceTheirActions) {
