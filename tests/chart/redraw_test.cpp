@@ -304,7 +304,8 @@ TEST_F(RedrawTest, TheSolarSystemViewShowsTheBodiesAlone) {
     gChartView = {};
     gChartView.spaceField = 170 * kDeg;  // every planet
     ASSERT_EQ(Redraw(1000, 800).outcome, RedrawOutcome::Completed);
-    EXPECT_EQ(Count('P', Ramp) + Count('D', Ramp) + raster_->sprites.size(), 0u);
+    for (const ChartPosition& p : gPositions.stars) EXPECT_FALSE(p.Drawn());
+    EXPECT_EQ(Count('P', Ramp), 0u);
     int onChart = 0;
     for (const ChartPosition& p : gPositions.planets) {
         onChart += p.Drawn() && p.x >= 0 && p.y >= 0 && p.x < 1000 && p.y < 800;
