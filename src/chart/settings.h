@@ -63,7 +63,7 @@ struct StarSettings {
     double extendedField = 30.0 * astro::kDegreesToRadians;
     int brightnessOffset = 0;    // k: shifts the reference magnitude
     int faintestShade = 31;      // largest step of the brightness ramp
-    int style = 1;               // 0 to 4
+    int style = 5;               // 0 to 5 (5: graded star shapes)
     bool occupancy = false;      // the brighter of two stars on one pixel wins
     std::string starShapeSheet;  // name below Data/Starshape/, empty for none
     // The extended catalogues, drawn for fields up to the extended field.
@@ -76,7 +76,15 @@ struct StarSettings {
     bool properNames = true;
     bool bayerLetters = false;
     bool flamsteedNumbers = false;
+    // Every proper name of the catalogue; otherwise only the names in
+    // common use, those of the brighter stars of the field.
+    bool allNames = false;
 };
+
+// The graded star style: style 4's shapes and sizes for stars fainter than
+// the reference magnitude, brighter stars still growing.
+inline constexpr int kGradedStarStyle = 5;
+inline constexpr int kStarStyleCount = 6;
 
 enum class GridType : int { None = 0, Equatorial = 1, Ecliptic = 2, Horizontal = 3, Galactic = 4 };
 
@@ -153,6 +161,19 @@ struct LabelSettings {
     }};
 };
 
+// The ground below the horizon of the horizontal chart: not drawn, a dim
+// veil through which the stars still show faintly, or opaque.
+enum class GroundStyle : int { Off = 0, Dim = 1, Opaque = 2 };
+
+struct SkySettings {
+    GroundStyle ground = GroundStyle::Dim;
+    // The sky's colour follows the Sun's altitude (day, the twilights,
+    // night), and a bright sky hides the fainter stars.
+    bool daylight = true;
+
+    bool operator==(const SkySettings&) const = default;
+};
+
 struct ChartOptions {
     bool statusLine = true;
     bool finderCircles = false;  // horizontal chart only
@@ -171,5 +192,6 @@ inline SolarSystemSettings gSolarSystem{};
 inline LabelSettings gLabels{};
 inline ChartOptions gChartOptions{};
 inline DeepSkySettings gDeepSky{};
+inline SkySettings gSky{};
 
 }  // namespace vantor::chart

@@ -60,7 +60,7 @@ constexpr OptionSpec kOptions[] = {
     {"size", true, "WxH  chart size in logical pixels (default 1600x1000)"},
     {"scale", true, "N  device pixels per logical pixel, 1 to 4 (default 1)"},
     {"maglimit", true, "N  faintest star magnitude, a whole number"},
-    {"style", true, "0..4  star style (default 4: soft star shapes)"},
+    {"style", true, "0..5  star style (default 5: graded star shapes)"},
     {"brightness", true, "K  brightness offset: K magnitudes fainter reference (default 0)"},
     {"grid", true, "none|equatorial|ecliptic|horizontal|galactic  coordinate grid"},
     {"grid-spacing", true, "DEG  degrees between grid lines, a whole number (default 15)"},
@@ -329,7 +329,8 @@ void ApplyArguments(const ParsedArguments& args) {
     SetView(args, mode);
     chart::gOrientation = {args.Has("mirror-x"), args.Has("mirror-y")};
     chart::gColours.nightMode = args.Has("night");
-    chart::gStars.style = WholeNumber(args, "style", 4, 0, 4);
+    chart::gStars.style =
+        WholeNumber(args, "style", chart::kGradedStarStyle, 0, chart::kStarStyleCount - 1);
     chart::gStars.brightnessOffset = WholeNumber(args, "brightness", 0, -10, 10);
     // Labels keep out of each other's way.
     chart::gStars.occupancy = true;
@@ -470,7 +471,7 @@ int RunChart(const ParsedArguments& args) {
     chart::RedrawResult result;
     {
         gui::QtRaster raster(image);
-        raster.UseGeneratedStarShapes(scale);
+        gui::UseChartStarShapes(raster, scale);
         chart::NeverStop never;
         const chart::ChartTarget target{
             &raster, {0, 0, image.width(), image.height()}, double(scale), width, height};

@@ -7,10 +7,12 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 #include "astro/angles.h"
 #include "astro/settings.h"
 #include "catalog/deep_sky.h"
+#include "catalog/catalogue.h"
 #include "chart/colours.h"
 #include "chart/context.h"
 #include "chart/minor_bodies.h"
@@ -66,6 +69,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
     tabs_->addTab(StarsPage(), tr("Stars"));
     tabs_->addTab(DeepSkyPage(), tr("Deep sky"));
     tabs_->addTab(LinesPage(), tr("Lines"));
+    tabs_->addTab(FiguresPage(), tr("Figures"));
     tabs_->addTab(SolarSystemPage(), tr("Solar system"));
     tabs_->addTab(MinorBodiesPage(), tr("Minor bodies"));
     tabs_->addTab(ColoursPage(), tr("Colours"));
@@ -173,8 +177,27 @@ QWidget* PreferencesDialog::ChartPage() {
         if (which == 1) return f.latitude ? *f.latitude : none;
         return *f.field;
     };
-    form->addRow(tr("Centre longitude"),
-                 b.Degrees([=]() -> double& { return frameField(0); }, 0.0, 360.0));
+    // The centre's longitude: right ascension in hours in the equatorial
+    // chart, degrees (azimuth, ecliptic longitude) otherwise.
+    auto* centre = new QDoubleSpinBox(this);
+    centre->setObjectName(QStringLiteral("centreLongitude"));
+    centre->setKeyboardTracking(false);
+    centre->setDecimals(4);
+    auto* centreLabel = new QLabel(tr("Centre longitude"), this);
+    const auto inHours = [] { return chart::CurrentFrame() == chart::ChartFrame::Equatorial; };
+    refreshers_.push_back([=] {
+        const bool hours = inHours();
+        centreLabel->setText(hours ? tr("Centre right ascension") : tr("Centre longitude"));
+        centre->setSuffix(hours ? tr(" h") : QStringLiteral("°"));
+        centre->setRange(0.0, hours ? 24.0 : 360.0);
+        centre->setValue(frameField(0) * kDeg / (hours ? 15.0 : 1.0));
+    });
+    connect(centre, &QDoubleSpinBox::valueChanged, this, [=, this](double v) {
+        if (refreshing_) return;
+        frameField(0) = astro::NormalizeAngle(v * (inHours() ? 15.0 : 1.0) * kRad);
+        Changed();
+    });
+    form->addRow(centreLabel, centre);
     form->addRow(tr("Centre latitude"),
                  b.Degrees([=]() -> double& { return frameField(1); }, -90.0, 90.0));
     form->addRow(tr("Field of view"),
@@ -184,6 +207,9 @@ QWidget* PreferencesDialog::ChartPage() {
     form->addRow(b.Check(tr("Night mode (red only)"), chart::gColours.nightMode));
     form->addRow(b.Check(tr("Inverted chart (dark on light)"), chart::gColours.inverted));
     form->addRow(b.Check(tr("Azimuth counted from the north"), astro::gDisplay.AzimuthFromNorth));
+    form->addRow(tr("Ground"), b.Choice(chart::gSky.ground, {tr("Off"), tr("Dim"), tr("Opaque")}));
+    form->addRow(
+        b.Check(tr("Sky coloured by the Sun (daylight hides faint stars)"), chart::gSky.daylight));
     form->addRow(b.Check(tr("Status line"), chart::gChartOptions.statusLine));
     form->addRow(
         b.Check(tr("Finder circles (horizontal chart)"), chart::gChartOptions.finderCircles));
@@ -208,7 +234,7 @@ QWidget* PreferencesDialog::StarsPage() {
     auto* style = new QComboBox(this);
     style->addItems({tr("0: points by brightness"), tr("1: discs by brightness"),
                      tr("2: points in spectral colours"), tr("3: discs in spectral colours"),
-                     tr("4: star shapes")});
+                     tr("4: star shapes"), tr("5: graded star shapes")});
     refreshers_.push_back([style] { style->setCurrentIndex(chart::gStars.style); });
     connect(style, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
@@ -233,6 +259,7 @@ QWidget* PreferencesDialog::StarsPage() {
     form->addRow(b.Check(tr("Proper names"), s.properNames));
     form->addRow(b.Check(tr("Bayer letters"), s.bayerLetters));
     form->addRow(b.Check(tr("Flamsteed numbers"), s.flamsteedNumbers));
+    form->addRow(b.Check(tr("All star names (not only those in common use)"), s.allNames));
     return page;
 }
 
@@ -283,6 +310,46 @@ QWidget* PreferencesDialog::LinesPage() {
     form->addRow(tr("Constellation names"),
                  b.Choice(c.labels, {tr("None"), tr("Latin names"), tr("Names in your language"),
                                      tr("Abbreviations")}));
+    return page;
+}
+
+QWidget* PreferencesDialog::FiguresPage() {
+    // One check mark per constellation figure, named as the catalogue names
+    // it ("Orion (Ori)"), in the catalogue's alphabetical order.
+    auto* page = new QWidget(this);
+    auto* outer = new QVBoxLayout(page);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget(scroll);
+    auto* grid = new QGridLayout(inner);
+    Binder b{this, refreshers_, [this] { Changed(); }};
+    const auto& entries = catalog::Catalogue().named.constellations;
+    constexpr int kColumns = 3;
+    for (int k = 0; k < chart::kConstellations; ++k) {
+        const catalog::ConstellationEntry& c = entries[static_cast<size_t>(k)];
+        QString name = QString::fromStdString(catalog::CatalogueTextToUtf8(c.nameA));
+        if (!c.nameB.empty()) {
+            name += QStringLiteral(" (%1)").arg(
+                QString::fromStdString(catalog::CatalogueTextToUtf8(c.nameB)));
+        }
+        if (name.isEmpty()) name = tr("Constellation %1").arg(k + 1);
+        QCheckBox* box = b.Check(name, chart::gConstellations.figureOn[static_cast<size_t>(k)]);
+        box->setObjectName(QStringLiteral("figure%1").arg(k));
+        grid->addWidget(box, k / kColumns, k % kColumns);
+    }
+    scroll->setWidget(inner);
+    auto* buttons = new QHBoxLayout;
+    for (const bool on : {true, false}) {
+        auto* button = new QPushButton(on ? tr("All") : tr("None"), page);
+        connect(button, &QPushButton::clicked, this, [this, on] {
+            chart::gConstellations.figureOn.fill(on);
+            Changed();
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    outer->addWidget(scroll, 1);
+    outer->addLayout(buttons);
     return page;
 }
 

@@ -34,6 +34,7 @@ class PreferencesDialog final : public QDialog {
     QWidget* LinesPage();
     QWidget* SolarSystemPage();
     QWidget* MinorBodiesPage();
+    QWidget* FiguresPage();
     QWidget* ColoursPage();
     QWidget* CorrectionsPage();
     void Changed();

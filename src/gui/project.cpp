@@ -94,7 +94,8 @@ Json ChartJson(const ProjectState& s) {
           {"guideStarService", s.stars.guideStarService},
           {"properNames", s.stars.properNames},
           {"bayerLetters", s.stars.bayerLetters},
-          {"flamsteedNumbers", s.stars.flamsteedNumbers}}},
+          {"flamsteedNumbers", s.stars.flamsteedNumbers},
+          {"allNames", s.stars.allNames}}},
         {"deepSky",
          {{"on", s.deepSky.objectsOn},
           {"labels", s.deepSky.labels},
@@ -136,6 +137,7 @@ Json ChartJson(const ProjectState& s) {
           {"magnitudeLimit", s.minorBodies.magnitudeLimit},
           {"labelledBodies", s.minorBodies.labelledBodies},
           {"orbits", s.minorBodies.orbits}}},
+        {"sky", {{"ground", static_cast<int>(s.sky.ground)}, {"daylight", s.sky.daylight}}},
         {"labelFonts", fonts},
         {"options",
          {{"statusLine", s.options.statusLine},
@@ -396,7 +398,8 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Real(st, "extendedField", sp, stars.extendedField, 0.0, 180.0, kRad, true);
     r.Int(st, "brightnessOffset", sp, stars.brightnessOffset, -20, 20);
     r.Int(st, "faintestShade", sp, stars.faintestShade, 0, 31);
-    r.Int(st, "style", sp, stars.style, 0, 4);
+    r.Int(st, "style", sp, stars.style, 0, chart::kStarStyleCount - 1);
+    r.Bool(st, "allNames", sp, stars.allNames);
     r.Bool(st, "occupancy", sp, stars.occupancy);
     r.Text(st, "starShapeSheet", sp, stars.starShapeSheet, 100);
     if (stars.starShapeSheet.find('/') != std::string::npos || stars.starShapeSheet == ".." ||
@@ -466,6 +469,11 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Real(mb, "magnitudeLimit", mbp, s.minorBodies.magnitudeLimit, -30.0, 40.0);
     r.Int(mb, "labelledBodies", mbp, s.minorBodies.labelledBodies, 0, 100000);
     r.Int(mb, "orbits", mbp, s.minorBodies.orbits, 0, 10000);
+    const Json* sky = r.Object(*c, "sky", p);
+    int ground = static_cast<int>(s.sky.ground);
+    r.Int(sky, "ground", p + ".sky", ground, 0, 2);
+    s.sky.ground = static_cast<chart::GroundStyle>(ground);
+    r.Bool(sky, "daylight", p + ".sky", s.sky.daylight);
 
     if (c->contains("labelFonts") && !r.Failed()) {
         const Json& fonts = c->at("labelFonts");
@@ -531,6 +539,8 @@ ProjectState DefaultProject() {
     astro::SetObserverHeight(site, DefaultPlace::kHeightMetres);
     s.observer = site;
     s.placeName = DefaultPlace::kName;
+    // The desktop shows azimuths as a compass does; the option stays.
+    s.display.AzimuthFromNorth = true;
     s.time.SetZone(shell::LocalTimeZoneHours());
     s.time.SetNow();
     return s;
@@ -558,6 +568,7 @@ ProjectState CaptureProject() {
     s.options = chart::gChartOptions;
     s.minorBodies = chart::gMinorBodies;
     s.downloads = minor::gDownloads;
+    s.sky = chart::gSky;
     return s;
 }
 
@@ -582,6 +593,7 @@ void ApplyProject(const ProjectState& s) {
     chart::gChartOptions = s.options;
     chart::gMinorBodies = s.minorBodies;
     minor::gDownloads = s.downloads;
+    chart::gSky = s.sky;
 }
 
 std::string WriteProjectJson(const ProjectState& s) {

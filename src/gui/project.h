@@ -51,6 +51,7 @@ struct ProjectState {
     chart::ChartOptions options;
     chart::MinorBodySettings minorBodies;
     minor::DownloadSettings downloads;
+    chart::SkySettings sky;
 };
 
 // The built-in defaults: the default place, the present moment in the

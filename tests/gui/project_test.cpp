@@ -46,6 +46,9 @@ ProjectState Sample() {
     s.stars.wideFieldLimit = 7;
     s.stars.brightnessOffset = -3;
     s.stars.style = 4;
+    s.stars.allNames = true;
+    s.sky.ground = chart::GroundStyle::Opaque;
+    s.sky.daylight = false;
     s.stars.occupancy = true;
     s.stars.starShapeSheet = "round.png";
     s.stars.bayerLetters = true;
@@ -108,6 +111,8 @@ void ExpectSameState(const ProjectState& a, const ProjectState& b) {
     EXPECT_EQ(a.stars.wideFieldLimit, b.stars.wideFieldLimit);
     EXPECT_EQ(a.stars.brightnessOffset, b.stars.brightnessOffset);
     EXPECT_EQ(a.stars.style, b.stars.style);
+    EXPECT_EQ(a.stars.allNames, b.stars.allNames);
+    EXPECT_EQ(a.sky, b.sky);
     EXPECT_EQ(a.stars.occupancy, b.stars.occupancy);
     EXPECT_EQ(a.stars.starShapeSheet, b.stars.starShapeSheet);
     EXPECT_EQ(a.stars.bayerLetters, b.stars.bayerLetters);
