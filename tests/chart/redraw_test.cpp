@@ -292,6 +292,46 @@ TEST_F(RedrawTest, PlanetNamesGoBeforeStarNames) {
     }
 }
 
+// A deep-sky object right beside Jupiter: the planet keeps its first place,
+// below right of its disc, and the object's designation gives way.
+TEST_F(RedrawTest, PlanetNamesGoBeforeDeepSkyDesignations) {
+    shell::SetProgramDirectory(VANTOR_SOURCE_DIR);
+    ASSERT_TRUE(shell::OpenMessageCatalogue());
+    shell::SetProgramDirectory(dir_.Path());
+    astro::InstantContext instant;
+    solar::BuildInstantContext(instant, time_, site_);
+    solar::BodyState jupiter;
+    ASSERT_TRUE(solar::ComputePlanet(jupiter, solar::PlanetIndex::Jupiter, instant));
+    const double ra = jupiter.rightAscension / kDeg, dec = jupiter.declination / kDeg;
+    UseStars({{ra + 5, dec + 5, 60}});
+    catalog::Catalogue().deepSky.records = {
+        vantor::test::DeepSkyFixture(ra, dec - 0.05, {"NGC 9999"}, 80)};
+    const DeepSkySettings deepSky = gDeepSky;
+    gDeepSky = DeepSkySettings{};
+    gSolarSystem.layerOn = true;
+    gConstellations.labels = ConstellationLabels::None;
+    gChartOptions.statusLine = false;
+    Equatorial(ra, dec, 30);
+    const RedrawOutcome outcome = Redraw().outcome;
+    gDeepSky = deepSky;
+    ASSERT_EQ(outcome, RedrawOutcome::Completed);
+    ASSERT_TRUE(gPositions.deepSky.at(0).Drawn());
+    const RecordingRaster::Text* planet = nullptr;
+    const RecordingRaster::Text* object = nullptr;
+    for (const auto& t : raster_->texts) {
+        if (t.text == "Jupiter") planet = &t;
+        if (t.text == "NGC 9999") object = &t;
+    }
+    ASSERT_NE(planet, nullptr);
+    const ChartPosition j = gPositions.planets[4];
+    EXPECT_GT(planet->x, j.x);
+    EXPECT_GT(planet->top, j.y);
+    if (object) {
+        EXPECT_FALSE(object->x < planet->x + 42 && planet->x < object->x + 50 &&
+                     object->top < planet->top + 10 && planet->top < object->top + 10);
+    }
+}
+
 // From afar: the bodies and their orbits, no stars; every body a disc, the
 // Moon named beside the Earth.
 TEST_F(RedrawTest, TheSolarSystemViewShowsTheBodiesAlone) {
