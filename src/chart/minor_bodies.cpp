@@ -221,7 +221,8 @@ bool DrawMinorBodies(const ChartContext& ctx) {
     cache.assign(records.size(), kOffChart);
     if (!gMinorBodies.show || records.empty() || !ctx.instant) return true;
 
-    const double limit = gMinorBodies.magnitudeLimit;
+    // The sky's own limit in daylight and twilight, as for the stars.
+    const double limit = std::fmin(gMinorBodies.magnitudeLimit, ctx.skyStarLimit);
     std::vector<DrawnMinorBody> drawn;
     const auto consider = [&](std::size_t index) {
         if (IsObserver(index)) return;

@@ -104,11 +104,11 @@ bool DrawLayers(const ChartContext& ctx) {
         if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
     }
     // Label places by priority: the status line and compass points, the
-    // Sun, Moon and planets, then deep-sky designations and star names.
+    // Sun, Moon and planets, the star names, then deep-sky designations.
     ReserveFixedLabelBoxes(ctx);
     const SolarSystemPlan bodies = PlanSolarSystem(ctx);
-    if (sky) DrawDeepSkyLabels(ctx);
     if (sky && !DrawConstellationLayer(ctx)) return false;
+    if (sky) DrawDeepSkyLabels(ctx);
     if (!DrawSolarSystem(ctx, bodies) || StopRequested(ctx)) return false;
     DrawGridsAndLines(ctx);
     DrawGround(ctx);

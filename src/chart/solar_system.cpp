@@ -15,6 +15,7 @@
 #include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
+#include "chart/star_layer.h"
 #include "chart/star_marks.h"
 #include "shell/message_catalogue.h"
 #include "solar/positions.h"
@@ -475,6 +476,22 @@ int BodyLabelPen(const ObjectRef& body) {
     return BodyPen(body);
 }
 
+namespace {
+
+// Satellites are drawn as far as the stars around them: the field's star
+// limit (the extended catalogues' in narrow fields), which a bright sky
+// lowers. The planets and the Moon keep the layer's own limit, to be found
+// in daylight too.
+double SatelliteLimit(const ChartContext& ctx, double layerLimit) {
+    double stars = StarMagnitudeLimit(ctx);
+    if (ctx.field <= gStars.extendedField) {
+        stars = std::fmax(stars, std::fmin(gStars.extendedLimit, ctx.skyStarLimit));
+    }
+    return std::fmin(layerLimit, stars);
+}
+
+}  // namespace
+
 SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
     gPositions.ResetBodies();
     SolarSystemPlan plan;
@@ -503,7 +520,7 @@ SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
                 if (IsObserver(moon)) continue;
                 BodyState satellite;
                 if (solar::ComputeSatellite(satellite, p, i, state, instant) &&
-                    satellite.magnitude <= limit) {
+                    satellite.magnitude <= SatelliteLimit(ctx, limit)) {
                     Consider(ctx, moon, satellite, list);
                 }
             }

@@ -227,10 +227,13 @@ TEST_F(RedrawTest, LayersComeInTheirFixedOrder) {
 TEST_F(RedrawTest, TheDaySkyIsBlueAndHidesTheStars) {
     UseStars(SpreadStars(200, 40));             // magnitudes −1.0 to 4.0
     time_.SetDateTime(15, 3, 2024, 11, 15, 0);  // the Sun some 40° up at 11° E
+    // A deep-sky object of magnitude 4 by the pole: hidden by day as well.
+    catalog::Catalogue().deepSky.records = {vantor::test::DeepSkyFixture(30, 89, {"NGC 9998"}, 40)};
     gChartMode = ChartMode::Horizontal;
     gChartView = {};
     ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
     EXPECT_EQ(Count('P', Ramp), 0u);
+    EXPECT_FALSE(gPositions.deepSky.at(0).Drawn());
     EXPECT_EQ(raster_->clears, 2);  // black first, then the day's colour
     const Rgb sky = raster_->ReadPixel(2, 300);
     ASSERT_EQ(raster_->PenAt(2, 300), kBackgroundPen);
@@ -240,6 +243,7 @@ TEST_F(RedrawTest, TheDaySkyIsBlueAndHidesTheStars) {
     gSky.daylight = false;
     ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
     EXPECT_GT(Count('P', Ramp), 20u);
+    EXPECT_TRUE(gPositions.deepSky.at(0).Drawn());
     EXPECT_EQ(raster_->clears, 1);
     EXPECT_EQ(raster_->ReadPixel(2, 300), (Rgb{0, 0, 0}));
 }
