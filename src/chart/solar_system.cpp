@@ -476,22 +476,6 @@ int BodyLabelPen(const ObjectRef& body) {
     return BodyPen(body);
 }
 
-namespace {
-
-// Satellites are drawn as far as the stars around them: the field's star
-// limit (the extended catalogues' in narrow fields), which a bright sky
-// lowers. The planets and the Moon keep the layer's own limit, to be found
-// in daylight too.
-double SatelliteLimit(const ChartContext& ctx, double layerLimit) {
-    double stars = StarMagnitudeLimit(ctx);
-    if (ctx.field <= gStars.extendedField) {
-        stars = std::fmax(stars, std::fmin(gStars.extendedLimit, ctx.skyStarLimit));
-    }
-    return std::fmin(layerLimit, stars);
-}
-
-}  // namespace
-
 SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
     gPositions.ResetBodies();
     SolarSystemPlan plan;
@@ -514,13 +498,16 @@ SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
             BodyState drawn = state;
             Consider(ctx, ref, drawn, list);
         }
+        // Satellites are drawn as far as the stars around them; the
+        // planets and the Moon keep the layer's own limit, to be found in
+        // daylight too.
         if (hasSatellites && computed) {
             for (int i = 0; i < solar::PlanetSatelliteCount(p); ++i) {
                 const ObjectRef moon{solar::SatelliteKind(p), i};
                 if (IsObserver(moon)) continue;
                 BodyState satellite;
                 if (solar::ComputeSatellite(satellite, p, i, state, instant) &&
-                    satellite.magnitude <= SatelliteLimit(ctx, limit)) {
+                    satellite.magnitude <= std::fmin(limit, FieldMagnitudeLimit(ctx))) {
                     Consider(ctx, moon, satellite, list);
                 }
             }
