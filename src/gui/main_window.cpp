@@ -14,8 +14,8 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -30,8 +30,8 @@
 #include "chart/settings.h"
 #include "gui/calendar_window.h"
 #include "gui/chart_widget.h"
-#include "gui/deep_sky_editor.h"
 #include "gui/close_approach_window.h"
+#include "gui/deep_sky_editor.h"
 #include "gui/eclipse_map_window.h"
 #include "gui/info_window.h"
 #include "gui/minor_install_dialog.h"
@@ -870,12 +870,21 @@ void MainWindow::ShowDeepSkyEditor() {
 void MainWindow::DeepSkyCatalogueEdited(uint32_t from, uint32_t to) {
     // The chart's cache holds old record numbers until the next redraw.
     chart::gPositions.ResetDeepSky(chart::gPositions.deepSky.size());
+    // The panel and an open information window follow their object to its
+    // new record.
+    const auto renumbered = [&](solar::ObjectRef object) {
+        object.index = static_cast<int>(
+            catalog::RenumberedRecord(static_cast<uint32_t>(object.index), from, to));
+        return object;
+    };
+    if (const auto shown = infoPanel_->Object();
+        shown && shown->kind == solar::ObjectKind::DeepSky) {
+        infoPanel_->ShowObject(renumbered(*shown));
+    }
     if (lastInfo_ && lastInfo_->Object().kind == solar::ObjectKind::DeepSky) {
-        solar::ObjectRef moved = lastInfo_->Object();
-        moved.index = static_cast<int>(
-            catalog::RenumberedRecord(static_cast<uint32_t>(moved.index), from, to));
+        const solar::ObjectRef moved = renumbered(lastInfo_->Object());
         lastInfo_->close();
-        ShowObjectInformation(moved);
+        OpenInformationWindow(moved);
     }
     if (auto* search = findChild<SearchWindow*>(QStringLiteral("searchWindow"))) search->Refresh();
     chart_->MarkObject({solar::ObjectKind::Sun, -1});

@@ -54,11 +54,11 @@ TEST_F(DeepSkyWindows, ChoosingAResultCentresTheChartAndOpensItsInformation) {
     QTest::keyClick(search->Box(), Qt::Key_Return);
     EXPECT_NEAR(chart::gChartView.equatorialLongitude * 180 / M_PI, 10.6847, 1e-4);
     EXPECT_NEAR(chart::gChartView.equatorialLatitude * 180 / M_PI, 41.2687, 1e-4);
-    ASSERT_NE(window_->LastInfoWindow(), nullptr);
-    EXPECT_EQ(window_->LastInfoWindow()->Object(),
-              (solar::ObjectRef{solar::ObjectKind::DeepSky, 0}));
-    EXPECT_TRUE(window_->LastInfoWindow()->Text().contains("NGC 224"));
-    EXPECT_TRUE(window_->LastInfoWindow()->Text().contains("Galaxy"));
+    // The information panel shows it; no window is opened.
+    EXPECT_EQ(window_->LastInfoWindow(), nullptr);
+    EXPECT_EQ(window_->Information()->Object(), (solar::ObjectRef{solar::ObjectKind::DeepSky, 0}));
+    EXPECT_TRUE(window_->Information()->Text().contains("NGC 224"));
+    EXPECT_TRUE(window_->Information()->Text().contains("Galaxy"));
 }
 
 TEST_F(DeepSkyWindows, AnObjectBelowTheHorizonSaysSo) {
@@ -81,12 +81,14 @@ TEST_F(DeepSkyWindows, AnEditMovesTheObjectAndTheWindowsFollow) {
     ASSERT_TRUE(editor->LookUp("Helix Nebula"));
     EXPECT_EQ(editor->Record(), 1u);
     window_->ShowObjectInformation({solar::ObjectKind::DeepSky, 0});  // M 31
+    window_->OpenInformationWindow({solar::ObjectKind::DeepSky, 0});
     editor->MagnitudeField()->setValue(1.0);
     ASSERT_TRUE(editor->Apply(false));
     EXPECT_EQ(editor->Record(), 0u);
     EXPECT_EQ(catalog::FindDeepSkyByName(catalog::DeepSky(), "NGC 7293"), 0u);
     EXPECT_EQ(catalog::FindDeepSkyByName(catalog::DeepSky(), "M 31"), 1u);
-    // The information window of M 31 now names record 1.
+    // The information panel and window of M 31 now name record 1.
+    EXPECT_EQ(window_->Information()->Object(), (solar::ObjectRef{solar::ObjectKind::DeepSky, 1}));
     ASSERT_NE(window_->LastInfoWindow(), nullptr);
     EXPECT_EQ(window_->LastInfoWindow()->Object(),
               (solar::ObjectRef{solar::ObjectKind::DeepSky, 1}));
