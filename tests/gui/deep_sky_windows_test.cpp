@@ -3,6 +3,7 @@
 // information window; an edit moves the object, renumbers what the
 // windows hold and, when it fails, leaves the catalogue as it was.
 #include <QAction>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 #include <fstream>
@@ -59,6 +60,16 @@ TEST_F(DeepSkyWindows, ChoosingAResultCentresTheChartAndOpensItsInformation) {
               (solar::ObjectRef{solar::ObjectKind::DeepSky, 0}));
     EXPECT_TRUE(window_->LastInfoWindow()->Text().contains("NGC 224"));
     EXPECT_TRUE(window_->LastInfoWindow()->Text().contains("Galaxy"));
+}
+
+TEST_F(DeepSkyWindows, TheInformationTellsWhenTheObjectRisesAndSets) {
+    window_->ShowObjectInformation({solar::ObjectKind::DeepSky, 0});
+    const QString text = window_->Information()->Text();
+    EXPECT_TRUE(text.contains("Rise, transit and set")) << text.toStdString();
+    // Each label stands apart from its time ("Transit", "21:33"), however
+    // the time is written.
+    EXPECT_TRUE(QRegularExpression("Transit\\s+\\d\\d:\\d\\d").match(text).hasMatch())
+        << text.toStdString();
 }
 
 TEST_F(DeepSkyWindows, AnObjectBelowTheHorizonSaysSo) {
