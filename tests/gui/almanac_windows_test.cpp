@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
-#include <filesystem>
 
 #include "astro/angles.h"
 #include "desktop_fixture.h"
@@ -237,9 +236,6 @@ TEST_F(AlmanacWindows, TheCloseApproachWindowSearchesFindsAndCancels) {
         many.records.push_back(r);
     }
     minor::ReplaceOrbitDatabase(std::move(many));
-    // The saved selection of the first search belongs to the orbit files,
-    // which this database in memory does not come from.
-    std::filesystem::remove(minor::CloseApproachFile());
     int ticks = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
