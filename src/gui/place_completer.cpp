@@ -30,6 +30,7 @@ PlaceCompleter::PlaceCompleter(QLineEdit* edit) : QObject(edit), edit_(edit) {
 }
 
 void PlaceCompleter::Complete(const QString& text) {
+    completed_ = text;
     matches_ = FindPlaces(text.toStdString(), kShown);
     model_->clear();
     for (std::size_t i = 0; i < matches_.size(); ++i) {
@@ -51,7 +52,8 @@ void PlaceCompleter::Complete(const QString& text) {
 }
 
 bool PlaceCompleter::ChooseBest() {
-    if (matches_.empty()) Complete(edit_->text());
+    // The matches of the text as it stands, also when it was set without typing.
+    if (matches_.empty() || completed_ != edit_->text()) Complete(edit_->text());
     if (matches_.empty()) return false;
     const catalog::PlaceMatch best = matches_.front();
     completer_->popup()->hide();
