@@ -214,6 +214,8 @@ int Country(const ParsedArguments& args) {
     }
     if (args.Has("limit") || args.Has("country"))
         throw UsageError("places country takes no --limit or --country");
+    // The user's places first: loading them opens the catalogue of country names.
+    const catalog::PlaceLists& user = UserPlaces();
     std::string factsError;
     const catalog::CountryFactsTable* table = catalog::ProgramCountryFacts(&factsError);
     const auto country = catalog::FindCountry(words[1], table);
@@ -225,7 +227,7 @@ int Country(const ParsedArguments& args) {
     const catalog::CountryFacts* facts = table ? table->Of(*country) : nullptr;
     const catalog::Gazetteer* gazetteer = catalog::ProgramGazetteer();
     const catalog::CountryPlaces places =
-        catalog::PlacesOfCountry(*country, facts, &UserPlaces(), gazetteer);
+        catalog::PlacesOfCountry(*country, facts, &user, gazetteer);
     const std::time_t now = std::time(nullptr);
 
     if (args.Has("json")) {
@@ -281,7 +283,9 @@ int Country(const ParsedArguments& args) {
         return 0;
     }
     std::cout << catalog::CountryName(*country);
-    if (facts && !facts->officialName.empty()) std::cout << " (" << facts->officialName << ")";
+    if (facts && !facts->officialName.empty() &&
+        facts->officialName != catalog::CountryName(*country))
+        std::cout << " (" << facts->officialName << ")";
     std::cout << '\n';
     if (facts) {
         const auto line = [](std::string_view label, const std::string& value) {

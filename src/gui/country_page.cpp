@@ -108,7 +108,8 @@ void CountryPage::ShowCountry(int country) {
                        "<table><tr><td><img src=\"%1\" height=72></td>"
                        "<td style=\"padding-left:12px\"><h2>%2</h2>")
                        .arg(flag.toString(), Html(catalog::CountryName(country_)));
-    if (facts && !facts->officialName.empty())
+    if (facts && !facts->officialName.empty() &&
+        facts->officialName != catalog::CountryName(country_))
         html += QStringLiteral("<i>%1</i><br>").arg(Html(facts->officialName));
     if (facts && !facts->nativeNames.empty()) html += Joined(facts->nativeNames);
     html += QStringLiteral("</td></tr></table>");
@@ -163,9 +164,11 @@ void CountryPage::ShowCountry(int country) {
         // (southernmost latitude − 90°) and up to (northernmost + 90°).
         const double lowest = std::max(-90.0, places.southDeg - 90.0);
         const double highest = std::min(90.0, places.northDeg + 90.0);
-        row(tr("Gazetteer"),
-            tr("%n town(s) from latitude %1 to %2", "", int(places.towns))
-                .arg(Angle(places.southDeg, 'N', 'S'), Angle(places.northDeg, 'N', 'S')));
+        const QString south = Angle(places.southDeg, 'N', 'S');
+        row(tr("Gazetteer"), places.towns == 1 ? tr("1 town, at latitude %1").arg(south)
+                                               : tr("%1 towns from latitude %2 to %3")
+                                                     .arg(locale.toString(qulonglong(places.towns)),
+                                                          south, Angle(places.northDeg, 'N', 'S')));
         row(tr("The sky"), tr("stars from declination %1° to %2° rise somewhere in the country")
                                .arg(lowest, 0, 'f', 1)
                                .arg(highest, 0, 'f', 1));

@@ -124,7 +124,8 @@ PlacesWindow::PlacesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     up_ = new QPushButton(tr("Move u&p"), this);
     down_ = new QPushButton(tr("Move do&wn"), this);
 
-    auto* editor = new QGroupBox(tr("Place"), this);
+    // The tab says what the editor is.
+    auto* editor = new QWidget(this);
     auto* form = new QFormLayout(editor);
     form->addRow(origin_);
     form->addRow(tr("Name"), name_);

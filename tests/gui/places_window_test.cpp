@@ -87,6 +87,7 @@ TEST_F(PlacesWindowTest, TheSearchCompletesFromTheUsersPlacesAndTheGazetteer) {
 
 TEST_F(PlacesWindowTest, AGazetteerTownIsAddedMovedAndDeletedAndEveryChangeIsSaved) {
     PlacesWindow window;
+    window.SetConfirmation([](QWidget*, const QString&) { return true; });
     window.Completer()->Complete(QStringLiteral("kathmandu"));
     ASSERT_TRUE(window.Completer()->ChooseBest());
     EXPECT_EQ(window.EditedCountry(), 166);             // Nepal
