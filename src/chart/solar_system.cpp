@@ -70,17 +70,6 @@ ChartPosition* PositionRecord(const ObjectRef& body) {
     }
 }
 
-// The faintest star this chart shows: the star layer's limit, or the
-// extended catalogues' where they are drawn.
-double FaintestChartStar(const ChartContext& ctx) {
-    const double limit = StarMagnitudeLimit(ctx);
-    const bool extended = (gStars.tychoCatalogue || gStars.ucacCatalogue ||
-                           gStars.guideStarCatalogue || gStars.onlineGuideStars) &&
-                          ctx.field <= gStars.extendedField;
-    if (!extended) return limit;
-    return std::fmax(limit, std::fmin(gStars.extendedLimit, ctx.skyStarLimit));
-}
-
 // The bodies of the current pass, for the globes' shadows.
 std::vector<GlobeBody>& PassBodies() {
     static std::vector<GlobeBody> bodies;
@@ -570,11 +559,6 @@ SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
     const astro::InstantContext& instant = *ctx.instant;
     std::vector<DrawnBody> list;
     const double limit = gSolarSystem.magnitudeLimit;
-    // Satellites are seen like the stars around them: one fainter than the
-    // faintest star of the chart is left out, as a star of its magnitude
-    // would be (a field of a few arcminutes makes even a 24th-magnitude
-    // moon a bright mark otherwise).
-    const double satelliteLimit = std::fmin(limit, FaintestChartStar(ctx));
     const bool satellites = gSolarSystem.moonAndSatellites && solar::SatelliteFilesLoaded() &&
                             ctx.frame != ChartFrame::Space;
     for (int p = 0; p < solar::kPlanetCount; ++p) {
@@ -590,13 +574,16 @@ SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
             BodyState drawn = state;
             Consider(ctx, ref, drawn, list);
         }
+        // Satellites are drawn as far as the stars around them; the
+        // planets and the Moon keep the layer's own limit, to be found in
+        // daylight too.
         if (hasSatellites && computed) {
             for (int i = 0; i < solar::PlanetSatelliteCount(p); ++i) {
                 const ObjectRef moon{solar::SatelliteKind(p), i};
                 if (IsObserver(moon)) continue;
                 BodyState satellite;
                 if (solar::ComputeSatellite(satellite, p, i, state, instant) &&
-                    satellite.magnitude <= satelliteLimit) {
+                    satellite.magnitude <= std::fmin(limit, FieldMagnitudeLimit(ctx))) {
                     Consider(ctx, moon, satellite, list);
                 }
             }

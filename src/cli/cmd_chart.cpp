@@ -16,6 +16,7 @@
 
 #include "astro/angles.h"
 #include "astro/observer.h"
+#include "astro/settings.h"
 #include "astro/time.h"
 #include "catalog/catalogue.h"
 #include "catalog/deep_sky.h"
