@@ -11,10 +11,12 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "astro/angles.h"
 #include "astro/observer.h"
+#include "astro/settings.h"
 #include "astro/time.h"
 #include "catalog/catalogue.h"
 #include "catalog/deep_sky.h"
@@ -187,10 +189,9 @@ std::optional<solar::ObjectRef> BodyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// Puts the body named by --center in the middle of the chart.
-void CentreOnBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
-                  const astro::Observer& site) {
-    astro::InstantContext context;
+// The body's place at the instant for the current observer, in `context`.
+solar::BodyState PlaceBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
+                           const astro::Observer& site, astro::InstantContext& context) {
     solar::BodyState state;
     if (!solar::BuildInstantContext(context, clock, site))
         throw CommandError("the observer's body cannot be placed", 1);
@@ -208,6 +209,34 @@ void CentreOnBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
         ok = solar::ComputePlanet(state, static_cast<solar::PlanetIndex>(body.index), context);
     }
     if (!ok) throw CommandError("--center: the body cannot be placed", 1);
+    return state;
+}
+
+// Points the solar-system view's camera at the body's heliocentric place,
+// as the view draws it: seen from the Sun without corrections.
+void LookAtBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
+                const astro::Observer& site) {
+    astro::CorrectionSettings none;
+    none.ApplyTopocentric = none.ApplyRefraction = none.ApplyExtinction = false;
+    none.ApplyPrecession = none.ApplyNutation = none.ApplyProperMotion = false;
+    none.ApplyLightTime = none.ApplyAnnualAberration = none.ApplyDiurnalAberration = false;
+    const astro::ScopedCorrections corrections(none);
+    struct ObserverAtSun {
+        solar::ObserverBody saved = solar::gObserverBody;
+        ObserverAtSun() { solar::gObserverBody = {solar::ObjectKind::Sun, 0}; }
+        ~ObserverAtSun() { solar::gObserverBody = saved; }
+    } atSun;
+    astro::InstantContext context;
+    const solar::BodyState state = PlaceBody(body, clock, site, context);
+    chart::gChartView.spaceTarget = astro::RectangularFromSpherical(state.heliocentric);
+}
+
+// Puts the body named by --center in the middle of the chart.
+void CentreOnBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
+                  const astro::Observer& site) {
+    if (chart::gChartMode == chart::ChartMode::SolarSystem) return LookAtBody(body, clock, site);
+    astro::InstantContext context;
+    solar::BodyState state = PlaceBody(body, clock, site, context);
     chart::ChartView& view = chart::gChartView;
     if (!solar::IsOnEarth(solar::gObserverBody)) {
         view.eclipticLongitude = state.geocentric.longitude;
@@ -229,7 +258,10 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     const auto centre = args.Value("center");
     const auto fov = args.Value("fov");
     if (mode == chart::ChartMode::SolarSystem) {
-        if (centre) throw UsageError("--center: the solar-system view has no centre on the sky");
+        if (centre && !BodyNamed(*centre))
+            throw UsageError(
+                "--center: the solar-system view looks at a body (\"jupiter\"), not at a "
+                "place on the sky");
         if (fov)
             view.spaceField =
                 DegreesInRange(args, "fov", 90, 0.001, 170) * astro::kDegreesToRadians;

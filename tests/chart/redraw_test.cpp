@@ -10,6 +10,7 @@
 #include <random>
 
 #include "astro/angles.h"
+#include "astro/precession.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_fixtures.h"
 #include "catalog/star_file.h"
@@ -24,6 +25,7 @@
 #include "shell/progdir.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 #include "support/temp_dir.h"
 
@@ -617,6 +619,109 @@ TEST_F(RedrawTest, APlanetBecomesADiscAboveFivePixels) {
         Redraw(800, 600);
         EXPECT_EQ(discs(), radius > 5 ? 1u : 0u) << radius;
         EXPECT_EQ(gPositions.planets[4], (ChartPosition{400, 300})) << radius;
+    }
+}
+
+// The satellite files of the build's data tree, loaded once; false when
+// the tree has none.
+bool LoadBuildSatellites() {
+    if (solar::SatelliteFilesLoaded()) return true;
+    if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/saturn.data"))
+        return false;
+    const std::filesystem::path fixture = shell::ProgramDirectory();
+    shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
+    const auto error = solar::LoadSatelliteFiles();
+    shell::SetProgramDirectory(fixture);
+    EXPECT_FALSE(error.has_value()) << "the build's satellite files do not load";
+    return !error;
+}
+
+class SatelliteRedrawTest : public RedrawTest {
+  protected:
+    void SetUp() override {
+        RedrawTest::SetUp();
+        if (IsSkipped()) return;
+        if (!LoadBuildSatellites()) GTEST_SKIP() << "no generated satellite files";
+        gSolarSystem.layerOn = true;
+        gSolarSystem.moonAndSatellites = true;
+        gSolarSystem.labels = false;
+        solar::BuildInstantContext(instant_, time_, site_);
+    }
+    void TearDown() override {
+        solar::gObserverBody = solar::kObserverOnEarth;
+        RedrawTest::TearDown();
+    }
+    void CentreOn(solar::PlanetIndex planet, double fieldDeg) {
+        solar::BodyState state;
+        ASSERT_TRUE(solar::ComputePlanet(state, planet, instant_));
+        Equatorial(state.rightAscension / kDeg, state.declination / kDeg, fieldDeg);
+    }
+    ChartPosition Satellite(int planet, int index) const {
+        return gPositions.satellites[size_t(planet - 3)][size_t(index)];
+    }
+};
+
+// Jupiter's satellites are placed from Jupiter's state even when Jupiter
+// itself is not drawn: switched off, or too faint for the layer's limit
+// (only as a test: Jupiter is brighter than its satellites).
+TEST_F(SatelliteRedrawTest, SatellitesDoNotNeedTheirPlanetDrawn) {
+    CentreOn(solar::PlanetIndex::Jupiter, 0.3);
+    Redraw();
+    const ChartPosition io = Satellite(4, 0), callisto = Satellite(4, 3);
+    ASSERT_NE(io, kOffChart);
+    ASSERT_NE(callisto, kOffChart);
+    gSolarSystem.showPlanet[4] = false;
+    Redraw();
+    EXPECT_EQ(gPositions.planets[4], kOffChart);
+    EXPECT_EQ(Satellite(4, 0), io);
+    EXPECT_EQ(Satellite(4, 3), callisto);
+}
+
+// Standing on Jupiter, Io is where its offset from Jupiter's centre points
+// (the J2000 ecliptic chart); a planet record left empty would put it
+// beside the Sun.
+TEST_F(SatelliteRedrawTest, FromJupiterIoIsWhereItsOffsetPoints) {
+    const auto offset = solar::SatelliteOffset(4, 0, instant_.julianDayTT);
+    ASSERT_TRUE(offset.has_value());
+    const astro::SphericalTriple ecliptic =
+        astro::SphericalFromRectangular(astro::RotateAboutX(*offset, -astro::MeanObliquity(0.0)));
+    solar::gObserverBody = {solar::ObjectKind::Planet, 4};
+    gChartMode = ChartMode::Equatorial;
+    gChartView.eclipticLongitude = ecliptic.longitude;
+    gChartView.eclipticLatitude = ecliptic.latitude;
+    gChartView.eclipticField = 10 * kDeg;
+    Redraw(800, 600);
+    EXPECT_EQ(gPositions.planets[4], kOffChart);
+    const ChartPosition io = Satellite(4, 0);
+    ASSERT_NE(io, kOffChart);
+    EXPECT_NEAR(io.x, 400, 2);
+    EXPECT_NEAR(io.y, 300, 2);
+}
+
+// At a field of 30′ the reference magnitude is 12.5: without a limit even
+// Pan (magnitude 20) would be a clear mark. Satellites stop at the
+// faintest star of the chart: the main catalogue's 10th magnitude, or the
+// extended catalogues' 16th.
+TEST_F(SatelliteRedrawTest, SatellitesStopAtTheFaintestStar) {
+    CentreOn(solar::PlanetIndex::Saturn, 0.5);
+    solar::BodyState saturn;
+    ASSERT_TRUE(solar::ComputePlanet(saturn, solar::PlanetIndex::Saturn, instant_));
+    for (const int limit : {10, 16}) {
+        gStars.narrowFieldLimit = 10;
+        gStars.extendedLimit = limit;
+        Redraw();
+        int drawn = 0, left = 0;
+        for (int i = 0; i < solar::PlanetSatelliteCount(5); ++i) {
+            if (i == 8) continue;  // Phoebe may lie beyond the field
+            solar::BodyState moon;
+            ASSERT_TRUE(solar::ComputeSatellite(moon, 5, i, saturn, instant_));
+            const bool shown = Satellite(5, i) != kOffChart;
+            EXPECT_EQ(shown, moon.magnitude <= limit)
+                << "satellite " << i << " of magnitude " << moon.magnitude << ", limit " << limit;
+            (shown ? drawn : left)++;
+        }
+        EXPECT_GE(drawn, limit == 10 ? 1 : 7) << limit;
+        EXPECT_GE(left, limit == 10 ? 10 : 6) << limit;
     }
 }
 
