@@ -8,6 +8,7 @@
 #include "astro/angles.h"
 #include "astro/constants.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "catalog/star_position.h"
 #include "minor/pipeline.h"
 #include "minor/state.h"
@@ -28,7 +29,7 @@ constexpr double kProbeStepDays = 30.0 / 1440.0;
 // before and after the day stay on the fit.
 constexpr double kTrackMarginDays = 1.0 / 24.0;
 
-// Stars are placed this far away: their parallax is no concern here.
+// Stars and deep-sky objects are placed this far away: their parallax is no concern here.
 constexpr double kStarDistanceAu = 1e9;
 
 // Half a minute, by which the day is shifted so that it holds exactly the
@@ -346,6 +347,17 @@ std::optional<astro::Vector3> RiseSetOrbit::PlaceAt(const SearchContext& s) cons
     return PlaceVector(body, body.distance);
 }
 
+RiseSetObjekt::RiseSetObjekt(const SkyModel& sky, const catalog::DeepSkyRecord& object)
+    // Fixed like a star: only precession, nutation and aberration move it.
+    : RiseSet(sky, false, 0.0, 4, 8.0), object_(object) {}
+
+std::optional<astro::Vector3> RiseSetObjekt::PlaceAt(const SearchContext& s) const {
+    solar::BodyState body;
+    body.context = &s.context;
+    catalog::DeepSkyToBodyState(body, object_);
+    return PlaceVector(body, kStarDistanceAu);
+}
+
 // --- The kinds ---------------------------------------------------------------
 
 namespace {
@@ -377,6 +389,12 @@ std::unique_ptr<RiseSet> MakeStern(const SkyModel& sky, int index) {
     return std::make_unique<RiseSetStern>(sky, *record);
 }
 
+std::unique_ptr<RiseSet> MakeObjekt(const SkyModel& sky, int index) {
+    const catalog::DeepSkyRecord* record = catalog::DeepSkyRecordAt(index);
+    if (!record) return nullptr;
+    return std::make_unique<RiseSetObjekt>(sky, *record);
+}
+
 struct RiseSetKind {
     solar::ObjectKind kind;
     Maker make;  // null: the kind's records are not there yet
@@ -385,12 +403,9 @@ struct RiseSetKind {
 // Every kind that has a rise and a set, with the member of the family that
 // searches it.
 constexpr RiseSetKind kRiseSetKinds[] = {
-    {solar::ObjectKind::Sun, MakeSonne},
-    {solar::ObjectKind::Planet, MakePlanet},
-    {solar::ObjectKind::MinorBody, MakeOrbit},
-    {solar::ObjectKind::Moon, MakeMond},
-    {solar::ObjectKind::Star, MakeStern},
-    {solar::ObjectKind::DeepSky, nullptr},  // RiseSetObjekt: with the deep-sky catalogue
+    {solar::ObjectKind::Sun, MakeSonne},       {solar::ObjectKind::Planet, MakePlanet},
+    {solar::ObjectKind::MinorBody, MakeOrbit}, {solar::ObjectKind::Moon, MakeMond},
+    {solar::ObjectKind::Star, MakeStern},      {solar::ObjectKind::DeepSky, MakeObjekt},
 };
 
 }  // namespace
