@@ -29,7 +29,7 @@ constexpr double kProbeStepDays = 30.0 / 1440.0;
 // before and after the day stay on the fit.
 constexpr double kTrackMarginDays = 1.0 / 24.0;
 
-// Stars and deep-sky objects are placed this far away: their parallax is no concern here.
+// Stars are placed this far away: their parallax is no concern here.
 constexpr double kStarDistanceAu = 1e9;
 
 // Half a minute, by which the day is shifted so that it holds exactly the
@@ -348,7 +348,6 @@ std::optional<astro::Vector3> RiseSetOrbit::PlaceAt(const SearchContext& s) cons
 }
 
 RiseSetObjekt::RiseSetObjekt(const SkyModel& sky, const catalog::DeepSkyRecord& object)
-    // Fixed like a star: only precession, nutation and aberration move it.
     : RiseSet(sky, false, 0.0, 4, 8.0), object_(object) {}
 
 std::optional<astro::Vector3> RiseSetObjekt::PlaceAt(const SearchContext& s) const {
@@ -403,9 +402,12 @@ struct RiseSetKind {
 // Every kind that has a rise and a set, with the member of the family that
 // searches it.
 constexpr RiseSetKind kRiseSetKinds[] = {
-    {solar::ObjectKind::Sun, MakeSonne},       {solar::ObjectKind::Planet, MakePlanet},
-    {solar::ObjectKind::MinorBody, MakeOrbit}, {solar::ObjectKind::Moon, MakeMond},
-    {solar::ObjectKind::Star, MakeStern},      {solar::ObjectKind::DeepSky, MakeObjekt},
+    {solar::ObjectKind::Sun, MakeSonne},
+    {solar::ObjectKind::Planet, MakePlanet},
+    {solar::ObjectKind::MinorBody, MakeOrbit},
+    {solar::ObjectKind::Moon, MakeMond},
+    {solar::ObjectKind::Star, MakeStern},
+    {solar::ObjectKind::DeepSky, MakeObjekt},  // by record number
 };
 
 }  // namespace

@@ -153,7 +153,8 @@ class RiseSetOrbit : public RiseSet {
     minor::PreparedOrbit orbit_;
 };
 
-// A deep-sky object of the catalogue, by its centre.
+// A galaxy, cluster or nebula of the deep-sky catalogue, by its centre: a
+// fixed object, so only precession, nutation and aberration move it.
 class RiseSetObjekt : public RiseSet {
   public:
     RiseSetObjekt(const SkyModel& sky, const catalog::DeepSkyRecord& object);
@@ -171,7 +172,7 @@ SkyModel RiseSetSky(const astro::CorrectionSettings& user, const astro::Observer
 // The member of the family for an object: kinds 0 (Sun), 1 (planet), 2
 // (minor body: its index in minor::gOrbitDatabase), 10 (Moon), 21 (star: its
 // StarNumber, read from the catalogue), 30 (deep-sky object: its record
-// number in the loaded deep-sky catalogue); none for a kind whose records are
+// number in the loaded catalogue); none for a kind whose records are
 // not there (yet), a bad index, an unreadable star or elements that cannot
 // be propagated.
 std::unique_ptr<RiseSet> MakeRiseSet(const SkyModel& sky, const solar::ObjectRef& object);
