@@ -119,9 +119,12 @@ void EclipseMapWindow::SearchYear(int year) {
     worker_ = std::jthread([this, window](std::stop_token stop) {
         auto found = events::EclipsesIn(window, stop);
         if (found.status == events::SearchStatus::Cancelled) return;
-        QMetaObject::invokeMethod(this, [this, solar = std::move(found.value.solar)]() mutable {
-            ShowFound(std::move(solar));
-        });
+        // A search that finished just as another began (which stops this
+        // one, even when it is done) must not show its year in its place.
+        QMetaObject::invokeMethod(this,
+                                  [this, stop, solar = std::move(found.value.solar)]() mutable {
+                                      if (!stop.stop_requested()) ShowFound(std::move(solar));
+                                  });
     });
 }
 
