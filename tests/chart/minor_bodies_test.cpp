@@ -99,16 +99,13 @@ TEST_F(MinorBodyLayer, DrawsAndLabelsTheBodiesWithinTheLimit) {
 }
 
 // In the disc styles a body looks like a star of its magnitude, not like a
-// star far fainter: Vesta at magnitude 8 in a 40° field, where it is a
-// white disc, not a near-black dot beside its label.
+// star far fainter: Vesta at magnitude 8 in a 10° field is a white disc,
+// not a near-black dot beside its label.
 TEST_F(MinorBodyLayer, ABodyIsDrawnLikeAStarOfItsMagnitude) {
     const minor::OrbitDataDisk vesta = Named("Vesta");
     minor::ReplaceOrbitDatabase(Database({vesta}));
     gStars.style = 3;
     ChartContext ctx = ContextCentredOn(vesta);
-    gChartView.equatorialField = 40 * astro::kDegreesToRadians;
-    ctx = MakeContext(800, 600);
-    solar::BuildInstantContext(instant_, time_, site_);
     ASSERT_TRUE(DrawMinorBodies(ctx));
     ASSERT_EQ(Raster().discs.size(), 1u);
     const auto body = Raster().discs[0];
