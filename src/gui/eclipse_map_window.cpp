@@ -116,15 +116,14 @@ void EclipseMapWindow::SearchYear(int year) {
     const events::Window window{
         astro::JulianDayFromCalendar(1, 1, year, 0.0, 0.0),
         astro::JulianDayFromCalendar(1, 1, year == -1 ? 1 : year + 1, 0.0, 0.0)};
-    worker_ = std::jthread([this, window](std::stop_token stop) {
+    const unsigned search = ++searchNumber_;
+    worker_ = std::jthread([this, window, search](std::stop_token stop) {
         auto found = events::EclipsesIn(window, stop);
         if (found.status == events::SearchStatus::Cancelled) return;
-        // A search that finished just as another began (which stops this
-        // one, even when it is done) must not show its year in its place.
-        QMetaObject::invokeMethod(this,
-                                  [this, stop, solar = std::move(found.value.solar)]() mutable {
-                                      if (!stop.stop_requested()) ShowFound(std::move(solar));
-                                  });
+        QMetaObject::invokeMethod(
+            this, [this, search, solar = std::move(found.value.solar)]() mutable {
+                if (search == searchNumber_) ShowFound(std::move(solar));
+            });
     });
 }
 
