@@ -335,8 +335,9 @@ void DeepSkyToBodyState(solar::BodyState& body, const DeepSkyRecord& r, ChartFra
     body.magnitude = r.Magnitude();
     body.equatorialDiameter = r.majorAxis / astro::kArcsecondsPerRadian;
     body.polarDiameter = r.minorAxis / astro::kArcsecondsPerRadian;
-    const auto& c = astro::gCorrections;
-    if (solar::IsOnEarth(solar::gObserverBody) &&
+    // The settings in force on this thread: a search puts its own in place.
+    const auto& c = astro::ActiveCorrections();
+    if (solar::IsOnEarth(solar::ActiveObserverBody()) &&
         (c.ApplyPrecession || c.ApplyNutation || c.ApplyAnnualAberration ||
          c.ApplyDiurnalAberration)) {
         const auto place =

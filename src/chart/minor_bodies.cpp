@@ -149,9 +149,10 @@ std::optional<PointF> TailDirection(const ChartContext& ctx, const BodyState& bo
 
 void DrawBody(const ChartContext& ctx, const DrawnMinorBody& b) {
     const double m = b.state.magnitude;
+    // The pen and size of a star of the same magnitude (a ramp star's pen
+    // differs from StarPen in the disc styles: bright discs are white).
     const StarMark mark = StarAppearance(ctx, m, -1, std::min(gStars.style, 3));
-    const int pen = StarPenLimited(ctx, m, gMinorBodies.magnitudeLimit);
-    SelectPen(ctx, pen);
+    SelectPen(ctx, m > gMinorBodies.magnitudeLimit ? kBackgroundPen : mark.pen);
     if (b.comet) {
         if (const auto d = TailDirection(ctx, b.state)) {
             // Brighter comets get longer tails: 8 pixels at magnitude 6 and
