@@ -244,8 +244,8 @@ struct MultipleAngleTable {
 void FillMultipleAngles(const std::array<double, kArguments>& arguments,
                         MultipleAngleTable& table) {
     for (int a = 0; a < kArguments; ++a) {
-        const double s1 = std::sin(arguments[size_t(a)]);
-        const double c1 = std::cos(arguments[size_t(a)]);
+        const CosineSine first = CosineAndSine(arguments[size_t(a)]);
+        const double s1 = first.sine, c1 = first.cosine;
         double s = 0.0, c = 1.0;
         table.sine[size_t(SlotOf(a, 0))] = s;
         table.cosine[size_t(SlotOf(a, 0))] = c;
@@ -318,9 +318,9 @@ RotationMatrix EquatorialPrecessionMatrix(double t0, double tEnd) {
     const double theta = ((2004.3109 - 0.8533 * t0 - 0.000217 * t0 * t0) * t -
                           (0.42665 + 0.000217 * t0) * t * t - 0.041833 * t * t * t) *
                          kArcsecondsToRadians;
-    const double sz = std::sin(z), cz = std::cos(z);
-    const double st = std::sin(theta), ct = std::cos(theta);
-    const double sq = std::sin(zeta), cq = std::cos(zeta);
+    const auto [cz, sz] = CosineAndSine(z);
+    const auto [ct, st] = CosineAndSine(theta);
+    const auto [cq, sq] = CosineAndSine(zeta);
     return MatrixFromRows(cz * ct * cq - sz * sq, -cz * ct * sq - sz * cq, -cz * st,
                           sz * ct * cq + cz * sq, -sz * ct * sq + cz * cq, -sz * st,  //
                           st * cq, -st * sq, ct);
@@ -338,9 +338,9 @@ RotationMatrix EclipticPrecessionMatrix(double t0, double tEnd) {
     const double p = ((5029.0966 + 2.22226 * t0 - 0.000042 * t0 * t0) * t +
                       (1.11113 - 0.000042 * t0) * t * t - 0.000006 * t * t * t) *
                      kArcsecondsToRadians;
-    const double sP = std::sin(node), cP = std::cos(node);
-    const double sQ = std::sin(node + p), cQ = std::cos(node + p);
-    const double se = std::sin(eta), ce = std::cos(eta);
+    const auto [cP, sP] = CosineAndSine(node);
+    const auto [cQ, sQ] = CosineAndSine(node + p);
+    const auto [ce, se] = CosineAndSine(eta);
     return MatrixFromRows(cQ * cP + sQ * ce * sP, cQ * sP - sQ * ce * cP, -sQ * se,
                           sQ * cP - cQ * ce * sP, sQ * sP + cQ * ce * cP, cQ * se,  //
                           se * sP, -se * cP, ce);
@@ -349,9 +349,9 @@ RotationMatrix EclipticPrecessionMatrix(double t0, double tEnd) {
 RotationMatrix NutationMatrix(double meanObliquity, double nutationObliquity,
                               double nutationLongitude) {
     const double trueObliquity = meanObliquity + nutationObliquity;
-    const double sp = std::sin(nutationLongitude), cp = std::cos(nutationLongitude);
-    const double s0 = std::sin(meanObliquity), c0 = std::cos(meanObliquity);
-    const double s = std::sin(trueObliquity), c = std::cos(trueObliquity);
+    const auto [cp, sp] = CosineAndSine(nutationLongitude);
+    const auto [c0, s0] = CosineAndSine(meanObliquity);
+    const auto [c, s] = CosineAndSine(trueObliquity);
     return MatrixFromRows(cp, -sp * c0, -sp * s0,                              //
                           sp * c, cp * c * c0 + s * s0, cp * c * s0 - s * c0,  //
                           sp * s, cp * s * c0 - c * s0, cp * s * s0 + c * c0);

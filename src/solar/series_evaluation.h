@@ -64,8 +64,9 @@ astro::Vector3 EarthHeliocentricRect(double centuriesTT);
 
 // The Earth's heliocentric place (AU) and velocity (AU per day), rectangular
 // ecliptic J2000, in one pass over the series: the velocity is the series'
-// own derivative. eclipticToJ2000 is EclipticPrecessionMatrix(T, 0), which
-// an instant context already holds.
+// own derivative. eclipticToJ2000 turns the ecliptic of date back to that
+// of J2000 (an instant context holds it); without it,
+// EclipticPrecessionMatrix(T, 0) is used.
 struct HeliocentricMotion {
     astro::Vector3 position;
     astro::Vector3 velocity;

@@ -19,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "astro/angles.h"
 #include "solar/series_format.h"
 
 namespace vantor::solar {
@@ -148,13 +149,10 @@ std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeri
                                                                 PlanetIndex planet);
 std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries& series);
 
-// cos x and sin x within an ulp or two, without the library's care for
-// huge arguments: the mean arguments of the series lie within a few turns.
-struct CosineSine {
-    double cosine;
-    double sine;
-};
-CosineSine CosineAndSine(double x);
+// cos x and sin x within an ulp or two (astro/angles.h): the mean
+// arguments of the series lie within a few turns.
+using astro::CosineAndSine;
+using astro::CosineSine;
 
 // std::fmod(arcseconds, 1296000), the same value exactly, without the long
 // division by which fmod reduces the large multiples of a turn that the mean

@@ -355,23 +355,6 @@ TEST(ArcsecondsWithinTurnTest, IsFmodExactly) {
     }
 }
 
-TEST(CosineAndSineTest, AgreesWithTheLibraryWithinTwoUlps) {
-    // The mean arguments lie in a few turns either side of zero; the
-    // quadrant edges are where a reduction goes wrong.
-    std::vector<double> values;
-    for (int i = -40000; i <= 40000; ++i) values.push_back(i * 7.3e-4 + 1e-7 * (i % 13));
-    for (int q = -40; q <= 40; ++q) {
-        const double edge = q * astro::kPi / 4;
-        for (double d : {-1e-12, 0.0, 1e-12}) values.push_back(edge + d);
-    }
-    for (double x : {1e-300, 5e3, -9999.0, 1e4, 1e6, -3e7}) values.push_back(x);
-    for (const double x : values) {
-        const CosineSine cs = CosineAndSine(x);
-        EXPECT_NEAR(cs.cosine, std::cos(x), 4.5e-16) << x;
-        EXPECT_NEAR(cs.sine, std::sin(x), 4.5e-16) << x;
-    }
-}
-
 // The light-time distances and the Moon's share of the barycentre come from
 // the series cut down to their largest terms: they must stay within what
 // they promise of the full series over the fitted span.
