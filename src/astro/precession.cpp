@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "astro/angles.h"
+#include "astro/hot_path.h"
 #include "astro/time.h"
 
 namespace vantor::astro {
@@ -241,8 +242,8 @@ struct MultipleAngleTable {
     std::array<double, kArguments * kSlotsPerArgument> cosine{};
 };
 
-void FillMultipleAngles(const std::array<double, kArguments>& arguments,
-                        MultipleAngleTable& table) {
+VANTOR_INLINE_HOT void FillMultipleAngles(const std::array<double, kArguments>& arguments,
+                                          MultipleAngleTable& table) {
     for (int a = 0; a < kArguments; ++a) {
         const CosineSine first = CosineAndSine(arguments[size_t(a)]);
         const double s1 = first.sine, c1 = first.cosine;
@@ -267,7 +268,8 @@ double FundamentalArgument(double c0, double c1, double c2, double c3, double t)
 
 // Adds the terms of kCount multiples to Δψ and Δε (arcseconds).
 template <int kCount>
-void SumNutationTerms(const MultipleAngleTable& table, double t, double& psi, double& eps) {
+VANTOR_INLINE_HOT void SumNutationTerms(const MultipleAngleTable& table, double t, double& psi,
+                                        double& eps) {
     for (size_t n = kFirstTermOfCount[kCount]; n < kFirstTermOfCount[kCount + 1]; ++n) {
         const PreparedNutationTerm& term = kPreparedTerms[n];
         double s = table.sine[size_t(term.slots[0])];
@@ -287,7 +289,7 @@ void SumNutationTerms(const MultipleAngleTable& table, double t, double& psi, do
 
 }  // namespace
 
-NutationAngles Nutation(double t) {
+VANTOR_HOT_PATH NutationAngles Nutation(double t) {
     const std::array<double, kArguments> arguments = {
         FundamentalArgument(134.9629814, 477198.8673981, 0.0086972, 1.778e-5, t),   // l
         FundamentalArgument(357.5277233, 35999.05034, -0.0001603, -3.33e-6, t),     // l'

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "astro/angles.h"
+#include "astro/precession.h"
 #include "solar/ephemeris_reader.h"
 #include "solar/positions.h"
 #include "solar/series_fixtures.h"
@@ -408,6 +409,32 @@ TEST_F(CutDownSeries, TheMoonStaysWithinSixtyKilometres) {
     }
     EXPECT_LT(largestPlace, 60.0 * kKm);
     EXPECT_LT(largestDistance, 20.0 * kKm);
+}
+
+TEST_F(CutDownSeries, TheMoonsShareMovesTheEarthByLittle) {
+    // The Earth from the barycentre less the full lunar series' share, its
+    // velocity by a central difference over a quarter of an hour.
+    const auto earth = [](double T) {
+        const astro::Vector3 moon = Transpose(astro::EclipticPrecessionMatrix(0.0, T)) *
+                                    astro::RectangularFromSpherical(MoonGeocentric(T));
+        return astro::RectangularFromSpherical(EarthMoonBarycentre(T)) -
+               moon / (1.0 + kEarthMoonMassRatio);
+    };
+    constexpr double kKm = 1.0 / astro::kAstronomicalUnitKm;
+    constexpr double kStepDays = 1.0 / 96.0;
+    constexpr double kStep = kStepDays / astro::kDaysPerJulianCentury;
+    double largestPlace = 0.0, largestVelocity = 0.0;
+    for (int i = 0; i < 1460; ++i) {
+        const double T = Instant(i);
+        const HeliocentricMotion motion = EarthHeliocentricMotion(T);
+        largestPlace = std::max(largestPlace, astro::Length(motion.position - earth(T)));
+        const astro::Vector3 velocity = (earth(T + kStep) - earth(T - kStep)) / (2.0 * kStepDays);
+        largestVelocity = std::max(largestVelocity, astro::Length(motion.velocity - velocity));
+    }
+    // 1.1 km of the Earth is 0.0015″ of the Sun; 1 cm/s of its velocity is
+    // nothing in the aberration.
+    EXPECT_LT(largestPlace, 1.1 * kKm);
+    EXPECT_LT(largestVelocity, 1e-5 * 86400.0 * kKm);
 }
 
 }  // namespace
