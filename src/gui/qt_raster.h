@@ -45,6 +45,7 @@ class QtRaster final : public chart::Raster {
     void SetPen(int pen) override;
     void SetDrawMode(chart::DrawMode mode) override;
     void SetLineWidth(double width) override;
+    void SetOpacity(double opacity) override;
     void Clear(int pen) override;
     void WritePixel(int x, int y) override;
     chart::Rgb ReadPixel(int x, int y) const override;
@@ -61,6 +62,7 @@ class QtRaster final : public chart::Raster {
     chart::SpriteSheetInfo SpriteSheet() const override;
     void CopySpriteCell(int column, int row, int x, int y) override;
     void InvertColours(const chart::Rect& rect) override;
+    void DrawImage(int x, int y, int width, int height, std::span<const uint32_t> argb) override;
 
     // A star-shape sheet: a picture of 12 columns (radius 0 to 11) and 7
     // rows (spectral classes O to M), the hot spot in each cell's centre.
@@ -107,5 +109,10 @@ class QtRaster final : public chart::Raster {
     chart::SpriteSheetInfo sheetInfo_{};
     double generatedSheetRatio_ = 0.0;  // 0: no generated sheet
 };
+
+// The star shapes of the chart settings: the sheet named there, below
+// Data/Starshape/ of the program directory, when it loads; otherwise the
+// generated shapes for the pixel ratio.
+void UseChartStarShapes(QtRaster& raster, double pixelRatio);
 
 }  // namespace vantor::gui
