@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/cosine_sine.h"
 #include "astro/settings.h"
 
 namespace vantor::astro {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "astro/angles.h"
+#include "astro/cosine_sine.h"
 #include "astro/hot_path.h"
 #include "astro/time.h"
 

@@ -7,6 +7,7 @@
 
 #include "astro/angles.h"
 #include "astro/constants.h"
+#include "astro/cosine_sine.h"
 
 namespace vantor::astro {
 namespace {

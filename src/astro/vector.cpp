@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/cosine_sine.h"
 
 namespace vantor::astro {
 

@@ -19,7 +19,7 @@
 #include <span>
 #include <vector>
 
-#include "astro/angles.h"
+#include "astro/cosine_sine.h"
 #include "solar/series_format.h"
 
 namespace vantor::solar {
@@ -157,7 +157,7 @@ std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeri
                                                                 PlanetIndex planet);
 std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries& series);
 
-// cos x and sin x within an ulp or two (astro/angles.h): the mean
+// cos x and sin x within an ulp or two (astro/cosine_sine.h): the mean
 // arguments of the series lie within a few turns.
 using astro::CosineAndSine;
 using astro::CosineSine;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "astro/angles.h"
+#include "astro/cosine_sine.h"
 #include "astro/settings.h"
 
 namespace vantor::astro {
