@@ -155,6 +155,17 @@ void PlacePanel::Edited() {
             latitude = typed->latitudeDegrees;
             longitude = typed->longitudeDegrees;
             name = CoordinatesName(latitude, longitude);
+        } else {
+            // A name alone moves the observer to the place of that name: a
+            // name never stands for coordinates it does not belong to.
+            const QString text = name_->text().trimmed();
+            if (!text.isEmpty() && !completer_->ChooseBest()) {
+                Refuse(name_, tr("No place is called “%1”: pick one from the list, or type "
+                                 "coordinates such as 48.21, 16.37")
+                                  .arg(text));
+            }
+            Refresh();
+            return;
         }
     } else if (std::fabs(latitude - shownLatitude) > 5e-5 ||
                std::fabs(longitude - shownLongitude) > 5e-5) {
