@@ -7,6 +7,7 @@
 
 #include "astro/angles.h"
 #include "astro/constants.h"
+#include "astro/cosine_sine.h"
 
 namespace vantor::astro {
 namespace {
@@ -318,7 +319,7 @@ double LocalSiderealTime(JulianDay julianDayUT, double eastLongitude, double tru
     const double rate =
         (8640184.7942063 + 0.1855402 * t - 9e-7 * t2 - 8e-6 * t2 * t) * 3.168808781402895e-10;
     constexpr double kSecondsOfTimeToRadians = 7.27220521664304e-5;
-    const double theta = eastLongitude + nutationLongitude * std::cos(trueObliquity) +
+    const double theta = eastLongitude + nutationLongitude * CosineAndSine(trueObliquity).cosine +
                          meanAtMidnight * kSecondsOfTimeToRadians + dayAngle * (1.0 + rate);
     const double reduced = theta - std::floor(theta * kOneOverTwoPi) * kTwoPi;
     return reduced >= 0.0 && reduced < kTwoPi ? reduced : NormalizeAngle(reduced);

@@ -734,6 +734,61 @@ TEST_F(Positions, EarthShadowLiesOppositeTheUnaberratedSun) {
     }
 }
 
+// The place pipelines skip the physical ephemeris and nothing else: from
+// the Earth's surface with every setting on and from another body, each
+// gives the full pipeline's place to the last bit, and a context built
+// without a Sun record holds the same Sun and Earth velocity.
+TEST_F(Positions, ThePlaceAloneIsTheFullRecordsPlace) {
+    astro::gCorrections = astro::CorrectionSettings{};
+    astro::Observer site;
+    SetObserverLatitude(site, 48.2 * kDeg);
+    SetObserverLongitude(site, 16.4 * kDeg);
+    const astro::CivilTime clock = ClockAtTT(2031, 11, 2, 7.5);
+    for (const ObserverBody observer :
+         {kObserverOnEarth, ObserverBody{ObjectKind::Planet, Index(PlanetIndex::Mars)}}) {
+        gObserverBody = observer;
+        astro::InstantContext context, withSun;
+        BodyState sun;
+        ASSERT_TRUE(solar::BuildInstantContext(context, clock, site));
+        ASSERT_TRUE(solar::BuildInstantContext(withSun, clock, site, &sun));
+        EXPECT_EQ(context.sunOfDate, withSun.sunOfDate);
+        EXPECT_EQ(context.sunJ2000, withSun.sunJ2000);
+        EXPECT_EQ(context.earthVelocity, withSun.earthVelocity);
+        for (int b = 0; b <= static_cast<int>(Body::Earth); ++b) {
+            const auto body = static_cast<Body>(b);
+            SCOPED_TRACE(::testing::Message() << observer.index << " sees " << b);
+            const BodyState full = Place(body, context);
+            BodyState place;
+            switch (body) {
+                case Body::Sun:
+                    ASSERT_TRUE(ComputeSunPlace(place, context));
+                    break;
+                case Body::Moon:
+                    ASSERT_TRUE(ComputeMoonPlace(place, context));
+                    break;
+                case Body::Earth:
+                    ASSERT_TRUE(ComputePlanetPlace(place, PlanetIndex::Earth, context));
+                    break;
+                default:
+                    ASSERT_TRUE(ComputePlanetPlace(
+                        place, static_cast<PlanetIndex>(b < 4 ? b - 2 : b - 1), context));
+            }
+            EXPECT_EQ(place.rightAscension, full.rightAscension);
+            EXPECT_EQ(place.declination, full.declination);
+            EXPECT_EQ(place.distance, full.distance);
+            EXPECT_EQ(place.lightTimeCenturiesTT, full.lightTimeCenturiesTT);
+            EXPECT_EQ(place.geocentric.longitude, full.geocentric.longitude);
+            EXPECT_EQ(place.heliocentric.r, full.heliocentric.r);
+            EXPECT_EQ(place.equatorialVector, full.equatorialVector);
+            EXPECT_EQ(place.phaseArgument, full.phaseArgument);
+            EXPECT_EQ(place.magnitude, 0.0);  // no physical ephemeris
+            const bool standingOnIt =
+                observer == kObserverOnEarth ? body == Body::Earth : body == Body::Mars;
+            if (!standingOnIt) EXPECT_NE(full.equatorialDiameter, 0.0);
+        }
+    }
+}
+
 TEST(EarthShadowSize, UmbraAndPenumbraAtTheMoonsDistance) {
     // At 0.0025 AU the umbra's radius is 6378.14 − 0.0025 × 689621.86 km and
     // the penumbra's 6378.14 + 0.0025 × 702378.14 km, seen from 373994.7 km.
