@@ -10,6 +10,7 @@
 #include "catalog/countries.h"
 #include "catalog/text_fold.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/place_options.h"
 
 namespace vantor::cli {
@@ -85,7 +86,7 @@ int Search(const ParsedArguments& args) {
     if (args.Has("json")) {
         nlohmann::json matches = nlohmann::json::array();
         for (const auto& m : found) matches.push_back(MatchJson(m));
-        std::cout << nlohmann::json{{"query", words[1]}, {"matches", matches}}.dump(2) << '\n';
+        PrintJson(nlohmann::json{{"query", words[1]}, {"matches", matches}});
         return 0;
     }
     if (found.empty()) std::cout << "No place matches \"" << words[1] << "\".\n";
@@ -153,12 +154,10 @@ int List(const ParsedArguments& args) {
         }
     }
     if (args.Has("json")) {
-        std::cout << nlohmann::json{{"source", SourceName(loaded.source)},
-                                    {"file", loaded.file.string()},
-                                    {"count", count},
-                                    {"places", places}}
-                         .dump(2)
-                  << '\n';
+        PrintJson(nlohmann::json{{"source", SourceName(loaded.source)},
+                                 {"file", loaded.file.string()},
+                                 {"count", count},
+                                 {"places", places}});
     } else if (count == 0) {
         std::cout << "No places.\n";
     }

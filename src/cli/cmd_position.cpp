@@ -22,6 +22,7 @@
 #include "catalog/star_details.h"
 #include "catalog/star_position.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/instant_options.h"
 #include "cli/place_options.h"
 #include "cli/star_catalogue_access.h"
@@ -276,7 +277,7 @@ nlohmann::json PlaceJson(const Report& r) {
     return out;
 }
 
-void PrintJson(const Report& r) {
+void PrintReportJson(const Report& r) {
     nlohmann::json out = PlaceJson(r);
     out["distance_au"] = r.distance;
     if (r.helioDistance) {
@@ -294,7 +295,7 @@ void PrintJson(const Report& r) {
         out["illuminated_fraction"] = *r.illuminatedFraction;
         out["bright_limb_pa_deg"] = Degrees(*r.brightLimbAngle);
     }
-    std::cout << out.dump(2) << '\n';
+    PrintJson(out);
 }
 
 void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view frame) {
@@ -430,7 +431,7 @@ int RunStarPosition(const ParsedArguments& args, const std::string& name,
     if (args.Has("json")) {
         nlohmann::json out = PlaceJson(r);
         AddStarJson(out, d);
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << r.object << "  " << UtcText(clock) << " UT\n"
@@ -525,7 +526,7 @@ int RunPosition(const ParsedArguments& args) {
     const Report report = BuildReport(*body, state, clock, context, onEarth,
                                       observerBody.kind == solar::ObjectKind::Sun);
     if (args.Has("json")) {
-        PrintJson(report);
+        PrintReportJson(report);
     } else {
         PrintPlain(report, clock, onEarth ? "of date" : "J2000");
     }

@@ -5,6 +5,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/named_stars.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/star_catalogue_access.h"
 
 namespace vantor::cli {
@@ -30,7 +31,7 @@ int RunSearch(const ParsedArguments& args) {
             match["star_number"] = tables.namedStars[i].starNumber;
             matches.push_back(match);
         }
-        std::cout << nlohmann::json{{"query", query}, {"matches", matches}}.dump(2) << '\n';
+        PrintJson(nlohmann::json{{"query", query}, {"matches", matches}});
         return 0;
     }
     if (found.empty()) std::cout << "No named star matches \"" << query << "\".\n";

@@ -424,11 +424,17 @@ void MainWindow::StateChanged() {
     chart_->RequestRedraw();
 }
 
-bool MainWindow::LoadProject(const std::filesystem::path& file, bool missingIsSilent) {
+bool MainWindow::LoadProject(const std::filesystem::path& file, bool missingIsSilent,
+                             bool keepUnreadableAside) {
     const ProjectReadResult result = LoadProjectFile(file);
     if (!result) {
         if (result.fileMissing && missingIsSilent) return false;
-        shell::ReportError("Can't load project " + file.string() + ": " + result.error);
+        std::string message = "Can't load project " + file.string() + ": " + result.error;
+        if (keepUnreadableAside && !result.fileMissing) {
+            if (const auto aside = KeepUnreadableAside(file))
+                message += " (kept as " + aside->filename().string() + ")";
+        }
+        shell::ReportError(message);
         ApplyProject(DefaultProject());
         projectFile_.clear();
         StateChanged();

@@ -20,9 +20,7 @@ double MaxDifference(const RotationMatrix& a, const RotationMatrix& b) {
 // A clock whose TT instant is the given Julian day.
 CivilTime ClockAtTT(double julianDayTT) {
     CivilTime t;
-    double ut = julianDayTT;
-    for (int i = 0; i < 3; ++i) ut = julianDayTT - DeltaT(ut) / 86400.0;
-    EXPECT_TRUE(t.SetJulianDay(ut));
+    EXPECT_TRUE(t.SetJulianDay(UniversalFromTerrestrial(julianDayTT)));
     return t;
 }
 

@@ -9,9 +9,12 @@
 #include <numbers>
 
 #include "catalog/catalogue.h"
+#include "catalog/constellation_identification.h"
+#include "catalog/constellation_names.h"
 #include "catalog/star_details.h"
 #include "catalog/zone_file.h"
 #include "shell/progdir.h"
+#include "support/data_tree.h"
 
 namespace vantor::catalog {
 namespace {
@@ -21,14 +24,16 @@ constexpr double kMasPerYearToRadPerCentury = 100.0 / 206264806.2470964;
 class GeneratedTreeTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const std::filesystem::path progdir = VANTOR_BUILD_PROGDIR;
-        if (!std::filesystem::exists(progdir / "Data/stars.data")) return;
-        shell::SetProgramDirectory(progdir);
-        loaded_ = !LoadCatalogueFiles();
+        if (!test::HaveDataFile("Data/stars.data")) return;
+        shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
+        loadError_ = LoadCatalogueFiles();
+        loaded_ = !loadError_;
     }
     static void TearDownTestSuite() { ReleaseCatalogueFiles(); }
     void SetUp() override {
-        if (!loaded_) GTEST_SKIP() << "no generated data tree in " << VANTOR_BUILD_PROGDIR;
+        VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+        // A tree that is there must load: a loader fault is a failure.
+        ASSERT_TRUE(loaded_) << loadError_->Message() << ": " << loadError_->detail;
     }
     static StarNumber Named(const char* name) {
         const auto index = FindStarByName(Catalogue().named, name);
@@ -36,6 +41,7 @@ class GeneratedTreeTest : public ::testing::Test {
         return index ? Catalogue().named.namedStars[*index].starNumber : 0;
     }
     static inline bool loaded_ = false;
+    static inline std::optional<shell::DataFileError> loadError_;
 };
 
 TEST_F(GeneratedTreeTest, StarFileIsSortedByMagnitudeAndWhole) {
@@ -94,18 +100,64 @@ TEST_F(GeneratedTreeTest, NamesLeadToTheRightStars) {
     EXPECT_EQ(Catalogue().named.constellations[0].nameB, "And");
 }
 
+// Figures join bright stars of their own constellation: every figure star
+// is one the eye can see (brighter than 6.5), and a segment has at least
+// one end inside its constellation by the IAU boundaries as Roman's table
+// gives them (ConstellationAt). Figures share a few stars with their
+// neighbours (Alpheratz belongs to Andromeda and ends a line of Pegasus),
+// so an end, not both.
 TEST_F(GeneratedTreeTest, FiguresUseBrightStarsOfTheirConstellation) {
     const auto& segments = Catalogue().figureSegments;
     ASSERT_FALSE(segments.empty());
+    size_t outside = 0;
     for (const auto& s : segments) {
-        EXPECT_LE(s.from, 65535u);
-        EXPECT_LE(s.to, 65535u);
-        EXPECT_LT(s.constellation, kConstellationCount);
+        const auto from = ReadStarRecord(s.from), to = ReadStarRecord(s.to);
+        ASSERT_TRUE(from && to) << s.from << "-" << s.to;
+        EXPECT_LE(from->mag10, 65) << s.from;
+        EXPECT_LE(to->mag10, 65) << s.to;
+        ASSERT_LT(s.constellation, kConstellationCount);
+        const std::string_view own = ConstellationAbbreviations()[s.constellation];
+        const auto in = [&](const StarRecord& r) {
+            return ConstellationAt(r.Declination(), r.RightAscension(), 0.0) == own;
+        };
+        if (!in(*from) && !in(*to)) {
+            ++outside;
+            ADD_FAILURE() << own << ": segment " << s.from << "-" << s.to << " lies outside";
+        }
     }
-    EXPECT_EQ(std::filesystem::file_size(shell::ProgPath("PROGDIR:Data/constellation.data")),
-              3720u);
-    EXPECT_EQ(Catalogue().boundaries.size(), 784u);
-    EXPECT_EQ(Catalogue().milkyWay.size(), 489u);
+    EXPECT_EQ(outside, 0u);
+}
+
+// A boundary separates two constellations: points just to either side of
+// a segment's middle lie in different ones by Roman's table, an
+// independent source of the same boundaries.
+TEST_F(GeneratedTreeTest, BoundariesSeparateTwoConstellations) {
+    const auto& boundaries = Catalogue().boundaries;
+    ASSERT_FALSE(boundaries.empty());
+    constexpr double kStep = 0.05 * std::numbers::pi / 180;  // 3' either side
+    size_t same = 0;
+    for (const BoundarySegment& b : boundaries) {
+        double ra1 = b.rightAscension1, ra2 = b.rightAscension2;
+        if (ra2 - ra1 > std::numbers::pi) ra1 += 2 * std::numbers::pi;
+        if (ra1 - ra2 > std::numbers::pi) ra2 += 2 * std::numbers::pi;
+        const double dec = (b.declination1 + b.declination2) / 2;
+        const double ra = (ra1 + ra2) / 2;
+        // Across the segment in the local tangent plane.
+        const double east = (ra2 - ra1) * std::cos(dec), north = b.declination2 - b.declination1;
+        const double length = std::hypot(east, north);
+        if (length == 0) continue;
+        const double acrossEast = -north / length, acrossNorth = east / length;
+        const auto side = [&](double sign) {
+            const double d = dec + sign * kStep * acrossNorth;
+            double a = std::fmod(ra + sign * kStep * acrossEast / std::cos(dec),
+                                 2 * std::numbers::pi);
+            if (a < 0) a += 2 * std::numbers::pi;
+            return ConstellationAt(d, a, 0.0);
+        };
+        if (side(+1) == side(-1)) ++same;
+    }
+    EXPECT_EQ(same, 0u) << "of " << boundaries.size();
+    EXPECT_EQ(Catalogue().milkyWay.size(), 489u);  // the format's fixed outline
 }
 
 TEST_F(GeneratedTreeTest, ZoneFilesHoldEveryStarOnceInItsSector) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/run_command.h"
+#include "support/data_tree.h"
 
 namespace vantor::test {
 namespace {
@@ -15,10 +16,7 @@ namespace {
 class PhysicalKeys : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) /
-                                     "Data/DE404/moon.de404")) {
-            GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
-        }
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
     }
 
     // The geocentric apparent place at an instant of TT, as the published

@@ -7,6 +7,7 @@
 
 #include "catalog/catalogue_fixtures.h"
 #include "support/run_command.h"
+#include "support/data_tree.h"
 
 namespace vantor::test {
 namespace {
@@ -93,9 +94,7 @@ TEST_F(SearchCommand, NeedsOneText) {
 
 // On the generated data tree: the real names.
 TEST(SearchCommandOnData, FindsTheBrightStars) {
-    if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/info.data")) {
-        GTEST_SKIP() << "no generated data tree";
-    }
+    VANTOR_NEEDS_DATA_FILE("Data/info.data");
     const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "search", "Sirius", "--json"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const auto json = nlohmann::json::parse(r.out);
@@ -111,13 +110,11 @@ TEST(SearchCommandOnData, FindsTheBrightStars) {
 namespace vantor::test {
 namespace {
 
-bool HaveDataTree() {
-    const std::filesystem::path data = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data";
-    return std::filesystem::exists(data / "stars.data") && std::filesystem::exists(data / "DE404");
-}
+
 
 TEST(StarPositionCommand, NamesProperNamesDesignationsAndNumbersTheSameStar) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
     for (const char* name : {"Sirius", "α CMa", "Alpha CMa", "alpha cma", "9 CMa", "star:1"}) {
         const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", name, "--utc",
                                "2024-01-01T00:00:00", "--json"});
@@ -129,7 +126,8 @@ TEST(StarPositionCommand, NamesProperNamesDesignationsAndNumbersTheSameStar) {
 }
 
 TEST(StarPositionCommand, ReportsTheStarsData) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
     const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", "Sirius", "--utc",
                            "2024-01-01T00:00:00", "--json"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
@@ -162,7 +160,8 @@ TEST(StarPositionCommand, ReportsTheStarsData) {
 }
 
 TEST(StarPositionCommand, BadStarNumbersAreUsageErrors) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
     for (const char* name :
          {"star:0", "star:x", "star:", "star:12x", "star:99999999", "Nosuchstar"}) {
         const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", name});

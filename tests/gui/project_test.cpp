@@ -178,6 +178,18 @@ std::string WithChange(const char* pointer, const nlohmann::json& value) {
     return WithChanges({{pointer, value}});
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// A project followed by many keys of no meaning, as a hostile file would be.
+std::string ManyKeys(int count) {
+    std::string text = R"({"format": "vantor-project", "version": 1, "x": {)";
+    for (int k = 0; k < count; ++k) text += (k ? ",\"" : "\"") + std::to_string(k) + "\":0";
+    return text + "}}";
+}
+
 class MalformedProject : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedProject, IsRefusedWithAnErrorNamingTheKey) {
@@ -219,7 +231,25 @@ INSTANTIATE_TEST_SUITE_P(
             "reform_gap",
             WithChanges({{"/instant/year", 1582}, {"/instant/month", 10}, {"/instant/day", 10}}),
             "is not a day of the calendar"},
-        MalformedCase{"section_not_object", WithChange("/chart/grids", 3), "chart.grids"}),
+        MalformedCase{"section_not_object", WithChange("/chart/grids", 3), "chart.grids"},
+        // Hostile values: beyond a double, beyond 64 bits, beyond the years
+        // the ephemeris covers, and far more of a file than a project is.
+        MalformedCase{"number_beyond_a_double",
+                      R"({"format": "vantor-project", "version": 1, "place": {"latitude": 1e400}})",
+                      "number overflow"},
+        MalformedCase{"year_wraps_round", Replaced(WithChange("/instant/year", 1), "\"year\":1",
+                                                   "\"year\":18446744073709551615"),
+                      "instant.year"},
+        MalformedCase{"height_wraps_round",
+                      Replaced(WithChange("/place/height", 1), "\"height\":1",
+                               "\"height\":18446744073709550616"),
+                      "place.height"},
+        MalformedCase{"year_beyond_the_series", WithChange("/instant/year", 500000),
+                      "instant.year"},
+        MalformedCase{"many_keys", ManyKeys(90000), "too many values"},
+        MalformedCase{"nested_deeply", std::string(100000, '[') + std::string(100000, ']'),
+                      "nested too deeply"},
+        MalformedCase{"larger_than_a_project", std::string(2 << 20, ' '), "too large"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.what; });
 
 TEST(Project, MissingAndUnreadableFiles) {

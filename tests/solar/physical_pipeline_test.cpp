@@ -14,6 +14,7 @@
 #include "solar/physical_data.h"
 #include "solar/positions.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 
 namespace vantor::solar {
 namespace {
@@ -33,9 +34,7 @@ double AngleDifferenceDegrees(double a, double b) {
 class PhysicalPipeline : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
-        }
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
         if (!gSeries.planetsLoaded || !gSeries.moonLoaded) {
             shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
             ASSERT_FALSE(LoadSeriesFiles().has_value());
@@ -48,9 +47,7 @@ class PhysicalPipeline : public ::testing::Test {
 
     // The clock showing the UT instant of a TT Julian day, and the context.
     void BuildAtTT(double julianDayTT) {
-        double ut = julianDayTT;
-        for (int round = 0; round < 3; ++round) ut = julianDayTT - astro::DeltaT(ut) / 86400.0;
-        ASSERT_TRUE(clock_.SetJulianDay(ut));
+        ASSERT_TRUE(clock_.SetJulianDay(astro::UniversalFromTerrestrial(julianDayTT)));
         ASSERT_TRUE(BuildInstantContext(context_, clock_, site_, &sun_));
         ASSERT_NEAR(context_.julianDayTT, julianDayTT, 1e-5);
     }

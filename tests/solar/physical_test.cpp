@@ -365,26 +365,34 @@ TEST_P(SwissReference, EquatorialDiameterScaledToTheSameRadius) {
     EXPECT_NEAR(e.diameters.equatorial * kRadiansToArcseconds, expected, 0.05) << c.label;
 }
 
+// Where the Swiss Ephemeris uses a newer law than this program, the case is
+// held to the program's own law instead, evaluated by hand from the case's
+// geometry (tests/solar/reference/magnitude_by_hand.py: the Astronomical
+// Almanac's laws as Meeus gives them in ch. 41, Saturn's ring opening and
+// ΔU by his ch. 45). The Swiss values differ by what the reason says.
+struct OwnLaw {
+    std::string_view label;
+    double magnitude;
+    const char* swissDiffers;
+};
+constexpr OwnLaw kOwnLaws[] = {
+    {"2024-02-09 23h Moon new", -4.521, "its lunar law flattens beyond 150°: -0.55"},
+    {"2023-08-01 Venus crescent", -4.227, "its newer phase law: 0.1 mag brighter"},
+    {"2026-01-01 Saturn", 1.132, "an effective ring tilt between B and B': 0.14 mag brighter"},
+    {"2024-09-21 Neptune", 7.812, "a brighter, time-dependent V(1,0)"},
+};
+
 TEST_P(SwissReference, Magnitude) {
     const SwissCase& c = GetParam();
-    // Where the laws part, the case says why.
-    if (c.label == "2024-02-09 23h Moon new") {
-        GTEST_SKIP() << "the Moon's phase law holds to phase angles of about 150°";
-    }
-    if (c.label == "2023-08-01 Venus crescent") {
-        GTEST_SKIP() << "Venus beyond 150°: the Swiss Ephemeris' newer phase law gives the "
-                        "crescent 0.1 mag brighter";
-    }
-    if (c.label == "2026-01-01 Saturn") {
-        GTEST_SKIP() << "rings nearly edge-on (B = −1°, B' = −3.6°): the Swiss Ephemeris' "
-                        "law takes an effective tilt between the two, 0.14 mag brighter";
-    }
-    if (c.body == PlanetBody(7)) {
-        GTEST_SKIP() << "Neptune: V(1,0) = −6.87 here, the Swiss Ephemeris uses a "
-                        "brighter, time-dependent value";
-    }
     const PhysicalEphemeris e = Compute(c);
     ASSERT_TRUE(e.hasMagnitude);
+    for (const OwnLaw& own : kOwnLaws) {
+        if (own.label == c.label) {
+            EXPECT_NEAR(e.magnitude, own.magnitude, 0.01) << c.label << "; Swiss: "
+                                                           << own.swissDiffers;
+            return;
+        }
+    }
     EXPECT_NEAR(e.magnitude, c.magnitude, 0.1) << c.label;
 }
 

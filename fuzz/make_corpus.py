@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>.
+
+Each seed is a small well-formed input of its reader, built here field by
+field from the formats the readers document, so that the fuzzers start from
+inputs that get past the first checks. Run it again after a format changes;
+the files are committed.
+"""
+import math
+import os
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def put(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def unit(ra_deg, dec_deg):
+    ra, dec = math.radians(ra_deg), math.radians(dec_deg)
+    return (math.cos(dec) * math.cos(ra), math.cos(dec) * math.sin(ra), math.sin(dec))
+
+
+def star(ra, dec, mag10, cls=b"\0", sub=b"\0", pm_ra=0.0, pm_dec=0.0):
+    x, y, z = unit(ra, dec)
+    return struct.pack(">fffffh", x, y, z, pm_ra, pm_dec, mag10) + cls + sub
+
+
+def text(s):
+    return s.encode("latin-1") + b"\0"
+
+
+# The start options and vantor-cli's arguments.
+put("arg_template", "startup", "FILE,NOSTARTUP=NS/S,NOFLAGS=NF/S,NOBATTCLOCK=NBC/S,NOSOUNDS=NSO/S\n"
+    "sky.vantor\nNS\nnosounds")
+put("arg_template", "numbers", "FROM/A,TO/K,COUNT/N,ALL/S,FILES/M\na\nTO=b\nCOUNT\n12\nx\ny")
+put("arg_template", "linux", "FILE,NOSTARTUP=NS/S\n--progdir\n/tmp\n--nostartup\n--help")
+put("cli_arguments", "instant", "--utc\0-2000-01-01T12:00\0--lat=48.5\0--json")
+put("cli_arguments", "tt", "--tt=2024-02-29T23:59:59\0Sirius\0--lat\0-90")
+put("cli_arguments", "numbers", "1e300\0-0\0+12.5\0nan\0--utc\0001582-10-10T00:00")
+
+# The message catalogue.
+put("message_catalogue", "texts", "# comment\n679 = Andromeda\n680 = \"An \\\"escaped\\\" text\\n\"\n"
+    "513 = \\x41 byte\n\n1142 = Zimbabwe\r\n")
+
+# The stored settings.
+put("environment", "size", "1600x1000\n")
+put("environment", "fullscreen", "fullscreen")
+put("environment", "switch", " -42\n7")
+
+# The data tree's manifest.
+put("manifest", "tree", "# Files of the data tree: name, size in bytes, CRC-32\n"
+    "Data/DE404/earth.de404 11874 0a1b2c3d\nData/stars.data 25385664 ffffffff\n")
+
+# Series: one term, a constant and a first harmonic of argument 1.
+table = bytes([0, 1, 1, 1, 0, 0xFF])
+planet = struct.pack(">iiii", 3, 3, 3, len(table)) + struct.pack(">9d", *([1.5, 2.0, -0.5] * 3)) + table
+put("series", "planet", bytes([0]) + planet)
+put("series", "jupiter", bytes([4]) + planet)
+coefficients = struct.pack(">3i", 100, -20, 5)
+lunar = struct.pack(">5i", 12, 12, len(table), 12, len(table)) + coefficients * 2 + table + coefficients + table
+put("series", "moon", bytes([9]) + lunar)
+
+# Stars: the brightest first, with types and proper motions.
+stars = (star(101.287, -16.716, -15, b"A", b"1", -2.6e-4, -5.9e-4) +
+         star(95.988, -52.696, -7, b"F", b"0") +
+         star(279.234, 38.784, 0, b"A", b"0", 9.7e-5, 1.4e-4) +
+         star(10.0, 80.0, 95))
+put("stars", "four", stars)
+put("parallax", "two", struct.pack(">If", 1, 379.21) + struct.pack(">If", 3, 130.23))
+
+# Named stars: two stars in Andromeda, then the 88 constellation names.
+info = struct.pack(">I", 2)
+info += struct.pack(">HI", 0, 1) + text("21") + text("\x88") + text("Alpheratz") + text("") + text("")
+info += struct.pack(">HI", 0, 2) + text("") + text("\x89") + text("") + text("Mirach, Mirak") + text("")
+for k in range(88):
+    info += text("Name%d" % k) + text("N%02d" % k)
+put("info", "two", info)
+
+# Zone files: an IFF FORM with one sector chunk per family.
+def form(records):
+    body = b"VZON"
+    for k, chunk in enumerate(records):
+        body += b"SC%02d" % k + struct.pack(">I", len(chunk)) + chunk + (b"\0" if len(chunk) & 1 else b"")
+    return b"FORM" + struct.pack(">I", len(body)) + body
+
+put("zones", "main", bytes([0]) + form([star(1.0, 1.0, 60, b"G", b"2") + struct.pack(">I", 7), b""]))
+put("zones", "guide", bytes([1]) + form([struct.pack(">ffhH", 0.1, 0.2, 120, 0)]))
+put("zones", "tycho", bytes([3]) + form([b"", struct.pack(">Ifff4xhhB3x", 0, 0.3, -0.2, 0, 95, 6, 1)]))
+
+# Figures: one polyline of three stars in constellation 0, then the end.
+put("figures", "one", struct.pack(">8H", 1, 0, 2, 0, 3, 0, 0, 0) + struct.pack(">H", 0))
+
+# Boundaries: two segments, one across right ascension 0.
+put("boundaries", "two", struct.pack(">8d", 0.5, 0.1, 0.5, 0.3, -0.2, 6.2, -0.2, 0.05))
+
+# The Milky Way outline: the 489 points the areas use, along a band.
+points = b"".join(struct.pack(">dd", 0.3 * math.sin(i / 30.0), (i * 2 * math.pi / 489) % (2 * math.pi))
+                  for i in range(489))
+put("milky_way", "band", points)
+
+# Places: the current and the older file format, and gazetteer lines.
+block = struct.pack(">dddI", 0.9, 0.2, 1.0, 35)
+put("places", "current", bytes([0]) + struct.pack(">H", 81) + b"Munich\n" + block +
+    struct.pack(">H", 500) + b"Nowhere\n" + block)
+put("places", "older", bytes([1]) + b"Germany\nMunich\n" + block + b"Atlantis\nTown\n" + block)
+put("places", "gazetteer", bytes([2]) + "Tromsø\tTroms\t165\tNO\tNorway\t69.65\t18.96\t10\t"
+    "Europe/Oslo\nx\ty\n".encode("utf-8"))
+
+# Projects: a small one and one with the chart's settings.
+put("project", "small", '{"format": "vantor-project", "version": 1, "instant": {"year": 2024, '
+    '"month": 4, "day": 8, "hours": 18, "zone": -5.0}, "place": {"name": "Dallas", '
+    '"latitude": 32.78, "longitude": -96.8, "height": 131}}')
+put("project", "chart", '{"format": "vantor-project", "version": 1, "corrections": {"refraction": '
+    'false}, "chart": {"mode": 1, "view": {"equatorial": {"rightAscension": 83.8, "declination": '
+    '3, "field": 40}}, "stars": {"style": 2, "wideFieldLimit": 6}, "colours": {"palette": '
+    '[[1, 2, 3]]}, "labelFonts": []}}')
