@@ -13,6 +13,10 @@ extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
+extern const Command kRiseSetCommand;
+extern const Command kCalendarCommand;
+extern const Command kEclipsesCommand;
+extern const Command kMeteorsCommand;
 extern const Command kPlacesCommand;
 
 std::span<const Command> Commands() {
@@ -22,6 +26,7 @@ std::span<const Command> Commands() {
         kChartCommand,
 #endif
         kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
+        kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
         kPlacesCommand,
     };
     return commands;

@@ -9,6 +9,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/star_position.h"
 #include "chart/solar_system.h"
+#include "events/riseset.h"
 #include "gui/desktop_state.h"
 #include "shell/message_catalogue.h"
 #include "solar/instant_context.h"
@@ -16,6 +17,19 @@
 
 namespace vantor::gui {
 namespace {
+
+// An information text without its formatting codes (ESC and one letter).
+std::string PlainText(const std::string& coded) {
+    std::string plain;
+    for (size_t i = 0; i < coded.size(); ++i) {
+        if (coded[i] == '\33') {
+            ++i;
+            continue;
+        }
+        plain += coded[i];
+    }
+    return plain;
+}
 
 struct Place {
     double rightAscension = 0.0;
@@ -101,6 +115,10 @@ std::string ObjectInfoText(const solar::ObjectRef& object) {
     text += shell::CatalogueText(shell::kMsgHorizontal) + "\n";
     text += Line(shell::kMsgAzimuth, astro::FormatDegrees(astro::DisplayAzimuth(place->azimuth)));
     text += Line(shell::kMsgAltitude, astro::FormatDegrees(place->altitude));
+    // Rise, transit and set on the main instant's local day, at the main site.
+    const std::string block = events::RiseSetText(
+        events::RiseSetSky(astro::gCorrections, gMainObserver), gMainTime, object);
+    if (!block.empty()) text += "\n" + PlainText(block);
     return text;
 }
 

@@ -18,7 +18,9 @@
 #include "astro/angles.h"
 #include "chart/navigation.h"
 #include "chart/settings.h"
+#include "gui/calendar_window.h"
 #include "gui/chart_widget.h"
+#include "gui/eclipse_map_window.h"
 #include "gui/info_window.h"
 #include "gui/navigation_pad.h"
 #include "gui/place_panel.h"
@@ -227,6 +229,12 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, timePanel_, &TimePanel::StepForward);
     connect(AddAction(time, "stepBackward", tr("Step &back"), QKeySequence(tr("Ctrl+["))),
             &QAction::triggered, timePanel_, &TimePanel::StepBackward);
+    time->addSeparator();
+    connect(AddAction(time, "calendar", tr("&Calendar of events…"), QKeySequence(tr("Ctrl+K"))),
+            &QAction::triggered, this,
+            [this] { (new CalendarWindow([this] { StateChanged(); }, this))->show(); });
+    connect(AddAction(time, "eclipseMap", tr("Solar &eclipse map…")), &QAction::triggered, this,
+            [this] { (new EclipseMapWindow(this))->show(); });
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     const struct {

@@ -21,6 +21,7 @@
 #include "astro/precession.h"
 #include "catalog/catalogue.h"
 #include "chart/positions.h"
+#include "events/meteors.h"
 #include "gui/application.h"
 #include "gui/chart_widget.h"
 #include "gui/desktop_state.h"
@@ -254,6 +255,8 @@ int LoadCatalogues(Session& s) {
     s.exits->Register(shell::ExitResource::DataFiles, [] { catalog::ReleaseCatalogueFiles(); });
     if (auto error = catalog::LoadCatalogueFiles()) return Report(*error);
     shell::AddCacheEmptier(EmptyStarBlocks);
+    // The meteor showers after the catalogues; none at all is an empty list.
+    events::LoadMeteorShowers();
     return 0;
 }
 

@@ -7,6 +7,7 @@ extern const Stage kDe404Stage;
 extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
+extern const Stage kAlmanacStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
 
@@ -16,6 +17,7 @@ std::span<const Stage> Stages() {
         kStarsStage,
         kBoundsStage,
         kMilkyWayStage,
+        kAlmanacStage,
         kPlacesStage,
         kFlagsStage,
     };
