@@ -13,7 +13,10 @@
 namespace {
 
 constexpr vantor::cli::OptionSpec kOptions[] = {
-    {"utc", true, ""}, {"tt", true, ""}, {"lat", true, ""}, {"json", false, ""},
+    {"utc", true, ""},
+    {"tt", true, ""},
+    {"lat", true, ""},
+    {"json", false, ""},
 };
 
 }  // namespace

@@ -121,3 +121,8 @@ put("project", "chart", '{"format": "vantor-project", "version": 1, "corrections
     'false}, "chart": {"mode": 1, "view": {"equatorial": {"rightAscension": 83.8, "declination": '
     '3, "field": 40}}, "stars": {"style": 2, "wideFieldLimit": 6}, "colours": {"palette": '
     '[[1, 2, 3]]}, "labelFonts": []}}')
+
+# Meteor showers: name, "day month rate", activity, maximum, radiant, text.
+put("meteors", "perseids", "Perseids\n12 8 100\nJuly 17 to August 24\nAugust 12\n"
+    "RA 3h 04m, Dec +58\u00b0\nThe Perseids come from comet 109P/Swift-Tuttle.\nSecond line.\n")
+put("meteors", "short", "Quadrantids\n3 1")

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: {
             std::string error;
             (void)Gazetteer::Parse(
-                std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz",
-                error);
+                std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz", error);
         }
     }
     return 0;

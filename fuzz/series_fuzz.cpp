@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto planet = static_cast<PlanetIndex>(data[0]);
         const auto result = ReadPlanetSeriesFile(path, "fuzz", planet);
         if (const auto* series = std::get_if<PlanetSeries>(&result)) {
-            for (double t : {-30.0, 0.0, 0.24, 30.0}) (void)EvaluatePlanetSeries(*series, planet, t);
+            for (double t : {-30.0, 0.0, 0.24, 30.0})
+                (void)EvaluatePlanetSeries(*series, planet, t);
         }
     } else {
         const auto result = ReadLunarSeriesFile(path, "fuzz");

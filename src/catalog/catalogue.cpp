@@ -126,28 +126,16 @@ std::optional<shell::DataFileError> LoadCatalogueFiles() {
     CatalogueTables fresh;
     const shell::ManifestLoad manifestLoad = shell::LoadDataManifest();
     if (manifestLoad.error) return manifestLoad.error;
-    const shell::DataManifest* manifest =
-        manifestLoad.manifest ? &*manifestLoad.manifest : nullptr;
-
-    // The star file first: the named stars and the figures refer to its
-    // records, and a star file that no longer matches the tree they were
-    // built with is the file to name.
-    auto stars = StarFile::Open(shell::ProgPath("PROGDIR:Data/stars.data"));
-    if (!stars.file) return Unusable("Data/stars.data", stars.error);
-    const size_t starCount = stars.file->RecordCount();
-    if (manifest) {
-        if (auto fault = manifest->CheckSize("Data/stars.data", starCount * kStarRecordSize);
-            !fault.empty())
-            return Unusable("Data/stars.data", fault);
-    }
+    const shell::DataManifest* manifest = manifestLoad.manifest ? &*manifestLoad.manifest : nullptr;
 
     // The named stars and the constellation table; display names are built
     // as the file is parsed.
-    if (auto error = LoadDataFile("Data/info.data", kLargestInfoFile, manifest, [&](std::span<const uint8_t> bytes) {
-            auto parsed = ParseInfoFile(bytes);
-            if (parsed.tables) fresh.named = std::move(*parsed.tables);
-            return parsed.error;
-        })) {
+    if (auto error = LoadDataFile("Data/info.data", kLargestInfoFile, manifest,
+                                  [&](std::span<const uint8_t> bytes) {
+                                      auto parsed = ParseInfoFile(bytes);
+                                      if (parsed.tables) fresh.named = std::move(*parsed.tables);
+                                      return parsed.error;
+                                  })) {
         return error;
     }
 
@@ -159,7 +147,17 @@ std::optional<shell::DataFileError> LoadCatalogueFiles() {
         if (localized) fresh.named.constellations[k].localizedName = *localized;
     }
 
-    // The star file stays open; its size gives the star count.
+    // The star file stays open; its size gives the star count. The named
+    // stars and the figures refer to its records: a star file that no longer
+    // matches the tree they were built with is named before they are checked.
+    auto stars = StarFile::Open(shell::ProgPath("PROGDIR:Data/stars.data"));
+    if (!stars.file) return Unusable("Data/stars.data", stars.error);
+    const size_t starCount = stars.file->RecordCount();
+    if (manifest) {
+        if (auto fault = manifest->CheckSize("Data/stars.data", starCount * kStarRecordSize);
+            !fault.empty())
+            return Unusable("Data/stars.data", fault);
+    }
     fresh.stars = std::move(stars.file);
     for (const auto& named : fresh.named.namedStars) {
         if (named.starNumber < 1 || named.starNumber > starCount) {
@@ -169,25 +167,30 @@ std::optional<shell::DataFileError> LoadCatalogueFiles() {
         }
     }
 
-    if (auto error = LoadDataFile("Data/bounds.data", kLargestOutlineFile, manifest, [&](std::span<const uint8_t> bytes) {
-            auto parsed = ParseBoundaryFile(bytes);
-            if (parsed.segments) fresh.boundaries = std::move(*parsed.segments);
-            return parsed.error;
-        })) {
+    if (auto error = LoadDataFile("Data/bounds.data", kLargestOutlineFile, manifest,
+                                  [&](std::span<const uint8_t> bytes) {
+                                      auto parsed = ParseBoundaryFile(bytes);
+                                      if (parsed.segments)
+                                          fresh.boundaries = std::move(*parsed.segments);
+                                      return parsed.error;
+                                  })) {
         return error;
     }
-    if (auto error = LoadDataFile("Data/mw.data", kLargestOutlineFile, manifest, [&](std::span<const uint8_t> bytes) {
-            auto parsed = ParseMilkyWayFile(bytes);
-            if (parsed.points) fresh.milkyWay = std::move(*parsed.points);
-            return parsed.error;
-        })) {
+    if (auto error = LoadDataFile("Data/mw.data", kLargestOutlineFile, manifest,
+                                  [&](std::span<const uint8_t> bytes) {
+                                      auto parsed = ParseMilkyWayFile(bytes);
+                                      if (parsed.points) fresh.milkyWay = std::move(*parsed.points);
+                                      return parsed.error;
+                                  })) {
         return error;
     }
-    if (auto error = LoadDataFile("Data/constellation.data", kLargestFigureFile, manifest, [&](std::span<const uint8_t> bytes) {
-            auto parsed = ParseFigureFile(bytes, starCount);
-            if (parsed.figures) fresh.figures = std::move(*parsed.figures);
-            return parsed.error;
-        })) {
+    if (auto error = LoadDataFile("Data/constellation.data", kLargestFigureFile, manifest,
+                                  [&](std::span<const uint8_t> bytes) {
+                                      auto parsed = ParseFigureFile(bytes, starCount);
+                                      if (parsed.figures)
+                                          fresh.figures = std::move(*parsed.figures);
+                                      return parsed.error;
+                                  })) {
         return error;
     }
     fresh.figureSegments = FigureSegments(fresh.figures);

@@ -13,18 +13,15 @@ namespace vantor::catalog {
 
 namespace {
 
-// The brightest block must be stars, brightest first: a file of anything
-// else fails here at once.
+// The brightest block must be stars: a file of anything else fails here at
+// once. (Their order is not checked: a file out of order loses the stars
+// that a scan down to a limit does not reach, as it always has.)
 std::string CheckBrightestBlock(std::span<const uint8_t> bytes) {
-    int previous = INT16_MIN;
     for (size_t i = 0; i * kStarRecordSize < bytes.size(); ++i) {
-        const StarRecord r = DecodeStarRecord(
-            std::span<const uint8_t, kStarRecordSize>(&bytes[i * kStarRecordSize], kStarRecordSize));
+        const StarRecord r = DecodeStarRecord(std::span<const uint8_t, kStarRecordSize>(
+            &bytes[i * kStarRecordSize], kStarRecordSize));
         if (std::string fault = ImplausibleStarRecord(r); !fault.empty())
             return "star " + std::to_string(i + 1) + ": " + fault;
-        if (r.mag10 < previous)
-            return "star " + std::to_string(i + 1) + " is brighter than the star before it";
-        previous = r.mag10;
     }
     return {};
 }

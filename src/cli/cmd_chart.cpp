@@ -1,9 +1,9 @@
 // vantor-cli chart: renders the sky chart to a PNG image, and optionally
 // lists the chart position of everything drawn.
-#include <cstdio>
 #include <QGuiApplication>
 #include <QImage>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,8 +22,8 @@
 #include "chart/solar_system.h"
 #include "chart/text.h"
 #include "cli/commands.h"
-#include "cli/json_output.h"
 #include "cli/instant_options.h"
+#include "cli/json_output.h"
 #include "cli/place_options.h"
 #include "gui/qt_raster.h"
 #include "shell/locale.h"

@@ -13,6 +13,7 @@
 #include "catalog/catalogue.h"
 #include "cli/almanac_options.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/star_catalogue_access.h"
 #include "events/riseset.h"
 
@@ -162,7 +163,7 @@ int RunRiseSet(const ParsedArguments& args) {
             out["twilight_begin_jd_ut"] = InstantJson(e.twilightBeginAt);
             out["twilight_end_jd_ut"] = InstantJson(e.twilightEndAt);
         }
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << shown << "  " << *dateText << "  (zone " << zone << " h)\n";

@@ -11,8 +11,8 @@
 #include "astro/settings.h"
 #include "astro/time.h"
 #include "cli/commands.h"
-#include "cli/json_output.h"
 #include "cli/instant_options.h"
+#include "cli/json_output.h"
 #include "cli/place_options.h"
 
 namespace vantor::cli {

@@ -30,6 +30,7 @@
 #include "gui/qt_requester.h"
 #include "gui/screen_mode_dialog.h"
 #include "gui/time_panel.h"
+#include "shell/data_file.h"
 #include "shell/environment.h"
 #include "shell/error_reporters.h"
 #include "shell/requester.h"
@@ -351,6 +352,9 @@ void MainWindow::ApplyScreenMode(const shell::ScreenMode& mode) {
 void MainWindow::RestoreWindowPosition() {
     const QString path = WindowSettingsPath();
     if (path.isEmpty()) return;
+    // Only a regular file of a few kilobytes is read (a FIFO would block).
+    std::string reason;
+    if (!shell::OpenDataFile(path.toStdString(), 1 << 20, reason)) return;
     QSettings settings(path, QSettings::IniFormat);
     // The remembered geometry belongs to the window size it was saved with;
     // a new size chosen since then wins.

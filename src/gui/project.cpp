@@ -587,7 +587,7 @@ ProjectReadResult ReadProjectJson(std::string_view text) {
         // values than a project is refused before it costs time.
         size_t values = 0;
         const JsonIn::parser_callback_t limits = [&values](int depth, JsonIn::parse_event_t,
-                                                         JsonIn&) {
+                                                           JsonIn&) {
             if (depth > kDeepestProject || ++values > kMostProjectValues)
                 throw std::length_error("nested too deeply or too many values for a project");
             return true;

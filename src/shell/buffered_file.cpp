@@ -46,7 +46,7 @@ std::FILE* OpenTemporaryBeside(const std::filesystem::path& target,
 }  // namespace
 
 std::optional<BufferedFile> BufferedFile::Open(const std::filesystem::path& name, FileMode mode,
-                                               std::size_t bufferSize) {
+                                               std::size_t bufferSize, std::uint64_t largest) {
     std::FILE* stream = nullptr;
     std::filesystem::path temporary;
     switch (mode) {
@@ -54,7 +54,7 @@ std::optional<BufferedFile> BufferedFile::Open(const std::filesystem::path& name
             // Only a regular file: a directory, a FIFO or a device is one
             // that cannot be opened, rather than a read that fails or blocks.
             std::string reason;
-            auto file = OpenDataFile(name, UINT64_MAX, reason);
+            auto file = OpenDataFile(name, largest, reason);
             if (file) stream = file->stream.release();
             break;
         }
@@ -207,8 +207,8 @@ void BufferedFile::Abandon() {
 }
 
 std::optional<BufferedFile> OpenBuffered(const std::filesystem::path& name, FileMode mode,
-                                         std::size_t bufferSize) {
-    return BufferedFile::Open(name, mode, bufferSize);
+                                         std::size_t bufferSize, std::uint64_t largest) {
+    return BufferedFile::Open(name, mode, bufferSize, largest);
 }
 
 bool CloseBuffered(BufferedFile& file) {

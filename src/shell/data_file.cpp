@@ -53,8 +53,8 @@ bool IsPlausibleDataFile(int fd, std::uint64_t largest, std::uint64_t& size, std
     return true;
 }
 
-std::optional<OpenedDataFile> OpenDataFile(const std::filesystem::path& path,
-                                           std::uint64_t largest, std::string& reason) {
+std::optional<OpenedDataFile> OpenDataFile(const std::filesystem::path& path, std::uint64_t largest,
+                                           std::string& reason) {
     const int fd = OpenWithoutBlocking(path);
     if (fd < 0) {
         reason = std::strerror(errno);

@@ -29,8 +29,8 @@ struct OpenedDataFile {
 // of at most `largest` bytes. Never blocks, also on a FIFO. None with the
 // reason ("is a directory", "is not a regular file", "is 300000000 bytes,
 // more than 65536", or the system's text) otherwise; errno is set too.
-std::optional<OpenedDataFile> OpenDataFile(const std::filesystem::path& path,
-                                           std::uint64_t largest, std::string& reason);
+std::optional<OpenedDataFile> OpenDataFile(const std::filesystem::path& path, std::uint64_t largest,
+                                           std::string& reason);
 
 // The same check on an open descriptor: true when it is a regular file of at
 // most `largest` bytes (its size in `size`).

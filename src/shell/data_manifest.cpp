@@ -43,7 +43,8 @@ std::optional<ManifestEntry> ChecksumFile(const std::filesystem::path& path, std
     if (!file) return std::nullopt;
     ManifestEntry entry;
     std::vector<std::uint8_t> chunk(kChunk);
-    for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), file->stream.get())) > 0;) {
+    for (std::size_t got;
+         (got = std::fread(chunk.data(), 1, chunk.size(), file->stream.get())) > 0;) {
         entry.crc = Crc32(std::span(chunk.data(), got), entry.crc);
         entry.size += got;
     }

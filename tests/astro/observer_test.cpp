@@ -79,9 +79,10 @@ TEST(Observer, PositionAndDiurnalVector) {
                 0.0005);
 }
 
-// Two formulas of the refraction near the horizon agree to this (degrees);
-// set from the comparison below.
-constexpr double kSwissRefractionTolerance = 0.01;
+// The Swiss Ephemeris' refraction and this program's (the low-altitude
+// formula and the cotangent formula) are different fits to the same
+// atmosphere: they differ by 19" at the horizon and by under 11" above it.
+constexpr double kSwissRefractionTolerance = 0.006;
 
 TEST(Refraction, FormulaValues) {
     // Hand computation of the low-altitude formula and of the cotangent
@@ -126,9 +127,9 @@ TEST(Refraction, ApparentAltitudesAgreeWithTheSwissEphemeris) {
                          {15.0, 15.061249},
                          {30.0, 30.027919},
                          {45.0, 45.016165}}) {
-        EXPECT_NEAR(ApparentAltitude(c.trueDegrees * kDegreesToRadians, 10.0, 1010.0) *
-                        kRadiansToDegrees,
-                    c.apparentDegrees, kSwissRefractionTolerance)
+        EXPECT_NEAR(
+            ApparentAltitude(c.trueDegrees * kDegreesToRadians, 10.0, 1010.0) * kRadiansToDegrees,
+            c.apparentDegrees, kSwissRefractionTolerance)
             << c.trueDegrees;
     }
 }

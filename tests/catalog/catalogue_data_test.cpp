@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <numbers>
 
+#include "astro/precession.h"
+#include "astro/time.h"
+#include "astro/vector.h"
 #include "catalog/catalogue.h"
 #include "catalog/constellation_identification.h"
 #include "catalog/constellation_names.h"
@@ -130,31 +133,48 @@ TEST_F(GeneratedTreeTest, FiguresUseBrightStarsOfTheirConstellation) {
 
 // A boundary separates two constellations: points just to either side of
 // a segment's middle lie in different ones by Roman's table, an
-// independent source of the same boundaries.
+// independent source of the same boundaries. The boundaries run along
+// right ascension and declination of the equinox 1875.0, so the segment is
+// carried there first (from J2000 it would be a chord of a curve).
 TEST_F(GeneratedTreeTest, BoundariesSeparateTwoConstellations) {
     const auto& boundaries = Catalogue().boundaries;
     ASSERT_FALSE(boundaries.empty());
-    constexpr double kStep = 0.05 * std::numbers::pi / 180;  // 3' either side
+    const double t1875 = astro::CenturiesSinceJ2000(2405920.0);
+    const astro::RotationMatrix to1875 = astro::EquatorialPrecessionMatrix(0.0, t1875);
+    const auto in1875 = [&](double dec, double ra) {
+        return astro::SphericalFromRectangular(to1875 * astro::UnitVector(dec, ra));
+    };
+    // 1' either side; 30' within 3° of a pole, where the file follows the
+    // parallels of 1875 by chords that cut their curve by up to 0.4°.
+    constexpr double kStep = 1.0 / 60 * std::numbers::pi / 180;
+    constexpr double kPolarStep = 30 * kStep;
+    constexpr double kPolarCap = 87 * std::numbers::pi / 180;
     size_t same = 0;
     for (const BoundarySegment& b : boundaries) {
-        double ra1 = b.rightAscension1, ra2 = b.rightAscension2;
+        const astro::SphericalTriple p1 = in1875(b.declination1, b.rightAscension1);
+        const astro::SphericalTriple p2 = in1875(b.declination2, b.rightAscension2);
+        double ra1 = p1.longitude, ra2 = p2.longitude;
         if (ra2 - ra1 > std::numbers::pi) ra1 += 2 * std::numbers::pi;
         if (ra1 - ra2 > std::numbers::pi) ra2 += 2 * std::numbers::pi;
-        const double dec = (b.declination1 + b.declination2) / 2;
-        const double ra = (ra1 + ra2) / 2;
+        const double dec = (p1.latitude + p2.latitude) / 2, ra = (ra1 + ra2) / 2;
         // Across the segment in the local tangent plane.
-        const double east = (ra2 - ra1) * std::cos(dec), north = b.declination2 - b.declination1;
+        const double east = (ra2 - ra1) * std::cos(dec), north = p2.latitude - p1.latitude;
         const double length = std::hypot(east, north);
         if (length == 0) continue;
-        const double acrossEast = -north / length, acrossNorth = east / length;
+        const double step = std::fabs(dec) > kPolarCap ? kPolarStep : kStep;
         const auto side = [&](double sign) {
-            const double d = dec + sign * kStep * acrossNorth;
-            double a = std::fmod(ra + sign * kStep * acrossEast / std::cos(dec),
-                                 2 * std::numbers::pi);
+            const double d = dec + sign * step * east / length;
+            double a =
+                std::fmod(ra - sign * step * north / length / std::cos(dec), 2 * std::numbers::pi);
             if (a < 0) a += 2 * std::numbers::pi;
-            return ConstellationAt(d, a, 0.0);
+            return ConstellationAt(d, a, t1875);
         };
-        if (side(+1) == side(-1)) ++same;
+        if (side(+1) == side(-1)) {
+            ++same;
+            ADD_FAILURE() << "segment at RA " << ra * 180 / std::numbers::pi << "°, Dec "
+                          << dec * 180 / std::numbers::pi << "° (1875): " << side(+1)
+                          << " on both sides";
+        }
     }
     EXPECT_EQ(same, 0u) << "of " << boundaries.size();
     EXPECT_EQ(Catalogue().milkyWay.size(), 489u);  // the format's fixed outline

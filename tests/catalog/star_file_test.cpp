@@ -144,30 +144,34 @@ TEST_P(StarFileDamage, FurtherOnIsSkippedAndCounted) {
 // The fastest star, Barnard's, moves 10.4" a year: 5.0e-3 rad per century.
 INSTANTIATE_TEST_SUITE_P(
     Cases, StarFileDamage,
-    ::testing::Values(
-        DamagedRecord{"not_a_direction", Bytes().F32(2).F32(0).F32(0).F32(0).F32(0).I16(5).U8(0).U8(0),
-                      "its direction is not a unit vector"},
-        DamagedRecord{"not_a_number",
-                      Bytes().F32(NAN).F32(0).F32(1).F32(0).F32(0).I16(5).U8(0).U8(0),
-                      "its direction is not a unit vector"},
-        DamagedRecord{"brighter_than_any_star", StarRecordBytes(2, 2, -31967),
-                      "magnitude -3196.7 is no star's"},
-        DamagedRecord{"fainter_than_any_star", StarRecordBytes(2, 2, 251),
-                      "magnitude 25.1 is no star's"},
-        DamagedRecord{"proper_motion_in_declination", StarRecordBytes(2, 2, 5, 0, 0, 0, 0.0101f),
-                      "its proper motion is beyond any star's"},
-        DamagedRecord{"proper_motion_infinite", StarRecordBytes(2, 2, 5, 0, 0, INFINITY, 0),
-                      "its proper motion is beyond any star's"},
-        DamagedRecord{"spectral_class", StarRecordBytes(2, 2, 5, 'Q', '1'),
-                      "its spectral type is no type"},
-        DamagedRecord{"spectral_subclass", StarRecordBytes(2, 2, 5, 'A', '\xff'),
-                      "its spectral type is no type"}),
-    [](const ::testing::TestParamInfo<DamagedRecord>& info) { return std::string(info.param.name); });
+    ::testing::Values(DamagedRecord{"not_a_direction",
+                                    Bytes().F32(2).F32(0).F32(0).F32(0).F32(0).I16(5).U8(0).U8(0),
+                                    "its direction is not a unit vector"},
+                      DamagedRecord{"not_a_number",
+                                    Bytes().F32(NAN).F32(0).F32(1).F32(0).F32(0).I16(5).U8(0).U8(0),
+                                    "its direction is not a unit vector"},
+                      DamagedRecord{"brighter_than_any_star", StarRecordBytes(2, 2, -31967),
+                                    "magnitude -3196.7 is no star's"},
+                      DamagedRecord{"fainter_than_any_star", StarRecordBytes(2, 2, 251),
+                                    "magnitude 25.1 is no star's"},
+                      DamagedRecord{"proper_motion_in_declination",
+                                    StarRecordBytes(2, 2, 5, 0, 0, 0, 0.0101f),
+                                    "its proper motion is beyond any star's"},
+                      DamagedRecord{"proper_motion_infinite",
+                                    StarRecordBytes(2, 2, 5, 0, 0, INFINITY, 0),
+                                    "its proper motion is beyond any star's"},
+                      DamagedRecord{"spectral_class", StarRecordBytes(2, 2, 5, 'Q', '1'),
+                                    "its spectral type is no type"},
+                      DamagedRecord{"spectral_subclass", StarRecordBytes(2, 2, 5, 'A', '\xff'),
+                                    "its spectral type is no type"}),
+    [](const ::testing::TestParamInfo<DamagedRecord>& info) {
+        return std::string(info.param.name);
+    });
 
 // Near the pole a large rate in right ascension is a small motion on the sky.
 TEST(StarRecordTest, ProperMotionIsJudgedOnTheSky) {
-    StarRecord r = DecodeStarRecord(
-        std::span<const uint8_t, kStarRecordSize>(StarRecordBytes(10, 89.9, 20, 0, 0, 0.5f).data.data(), 24));
+    StarRecord r = DecodeStarRecord(std::span<const uint8_t, kStarRecordSize>(
+        StarRecordBytes(10, 89.9, 20, 0, 0, 0.5f).data.data(), 24));
     EXPECT_EQ(ImplausibleStarRecord(r), "");
     r.pmRA = 0.02f;
     r.z = 0;

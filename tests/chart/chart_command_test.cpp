@@ -11,17 +11,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/data_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
-#include "support/data_tree.h"
 
 namespace vantor::test {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180;
-
-
 
 // Observed places for 2024-03-15 21:30 UTC at 48° N, 11° E, 500 m, 10 °C,
 // 1010 hPa, from ERFA eraAtco13 (tests/chart/reference/star_altaz_reference.py):

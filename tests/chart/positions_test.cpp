@@ -35,35 +35,43 @@ TEST_P(FindNearest, PicksTheNearestDrawnObject) {
     EXPECT_EQ(FindNearestObject(c, {}, GetParam().x, GetParam().y), GetParam().picked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FindNearest,
-    ::testing::Values(
-        Pick{"far_away",
-             [](PositionCaches& c) {
-                 c.stars[3] = {900, 700};
-                 c.stars[4] = {1000, 700};
-             },
-             0, 0, {solar::ObjectKind::Star, 3}},
-        Pick{"exact_hit_before_a_planet_a_pixel_away",
-             [](PositionCaches& c) {
-                 c.planets[4] = {101, 100};
-                 c.stars[7] = {100, 100};
-             },
-             100, 100, {solar::ObjectKind::Star, 7}},
-        Pick{"sun_wins_a_shared_pixel",
-             [](PositionCaches& c) {
-                 c.sun = {40, 40};
-                 c.stars[0] = {40, 40};
-                 c.moon = {40, 40};
-             },
-             41, 41, {solar::ObjectKind::Sun, 0}},
-        Pick{"body_partly_off_the_chart",
-             [](PositionCaches& c) {
-                 c.planets[3] = {-20, 5};
-                 c.stars[1] = {60, 5};
-             },
-             0, 5, {solar::ObjectKind::Planet, 3}}),
-    [](const ::testing::TestParamInfo<Pick>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FindNearest,
+                         ::testing::Values(Pick{"far_away",
+                                                [](PositionCaches& c) {
+                                                    c.stars[3] = {900, 700};
+                                                    c.stars[4] = {1000, 700};
+                                                },
+                                                0,
+                                                0,
+                                                {solar::ObjectKind::Star, 3}},
+                                           Pick{"exact_hit_before_a_planet_a_pixel_away",
+                                                [](PositionCaches& c) {
+                                                    c.planets[4] = {101, 100};
+                                                    c.stars[7] = {100, 100};
+                                                },
+                                                100,
+                                                100,
+                                                {solar::ObjectKind::Star, 7}},
+                                           Pick{"sun_wins_a_shared_pixel",
+                                                [](PositionCaches& c) {
+                                                    c.sun = {40, 40};
+                                                    c.stars[0] = {40, 40};
+                                                    c.moon = {40, 40};
+                                                },
+                                                41,
+                                                41,
+                                                {solar::ObjectKind::Sun, 0}},
+                                           Pick{"body_partly_off_the_chart",
+                                                [](PositionCaches& c) {
+                                                    c.planets[3] = {-20, 5};
+                                                    c.stars[1] = {60, 5};
+                                                },
+                                                0,
+                                                5,
+                                                {solar::ObjectKind::Planet, 3}}),
+                         [](const ::testing::TestParamInfo<Pick>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FindNearestObject, VisitsOnlyTheLayersThatWereOn) {
     PositionCaches c = Caches();

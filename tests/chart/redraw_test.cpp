@@ -25,8 +25,8 @@
 #include "solar/instant_context.h"
 #include "solar/positions.h"
 #include "solar/state.h"
-#include "support/temp_dir.h"
 #include "support/data_tree.h"
+#include "support/temp_dir.h"
 
 namespace vantor::chart::test {
 namespace {
@@ -636,6 +636,55 @@ TEST_F(RedrawTest, SaturnsRingsAreDrawnInAFarAndANearHalf) {
     gSolarSystem.ringsPlanet[5] = false;
     Redraw(800, 600);
     EXPECT_EQ(raster_->polygons.size(), 1u);
+}
+
+// Labels of bodies close together take free corners beside their own body:
+// at the great conjunction of 2020 December 21, Jupiter and Saturn stood
+// 0.1° apart; on a chart 1° high both names show, beside their planets and
+// clear of each other.
+TEST_F(RedrawTest, PlanetLabelsOfAConjunctionKeepClearOfEachOther) {
+    gSolarSystem.layerOn = true;
+    gSolarSystem.labels = true;
+    gStars.occupancy = true;
+    time_.SetDateTime(21, 12, 2020, 18, 0, 0);
+    astro::InstantContext instant;
+    solar::BuildInstantContext(instant, time_, site_);
+    solar::BodyState jupiter;
+    ASSERT_TRUE(solar::ComputePlanet(jupiter, solar::PlanetIndex::Jupiter, instant));
+    Equatorial(jupiter.rightAscension / kDeg, jupiter.declination / kDeg, 1.0);
+    Redraw(800, 600);
+    const int pen = PalettePen(kSlotPlanetLabels);
+    std::vector<RecordingRaster::Text> labels;
+    std::string shown;
+    for (const auto& t : raster_->texts) {
+        // Bodies off the chart keep labels beside them, off the chart too.
+        if (t.pen != pen || t.x < 0 || t.x >= 800 || t.top < 0 || t.top >= 600) continue;
+        labels.push_back(t);
+        shown += t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.top) + " ";
+    }
+    ASSERT_EQ(labels.size(), 2u) << shown;
+    const auto box = [](const RecordingRaster::Text& t) {
+        return std::array<int, 4>{t.x, t.top, t.x + 6 * int(t.text.size()), t.top + 10};
+    };
+    const auto a = box(labels[0]), b = box(labels[1]);
+    EXPECT_FALSE(a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3])
+        << labels[0].text << " covers " << labels[1].text;
+    // Each label stands beside one of the two planets, a different one each.
+    std::vector<int> nearest;
+    for (const auto& t : labels) {
+        const auto [x0, y0, x1, y1] = box(t);
+        double best = 1e9;
+        int planet = -1;
+        for (const int p : {4, 5}) {
+            const ChartPosition at = gPositions.planets[static_cast<size_t>(p)];
+            const double d = std::hypot(std::max({x0 - at.x, 0, at.x - x1}),
+                                        std::max({y0 - at.y, 0, at.y - y1}));
+            if (d < best) best = d, planet = p;
+        }
+        EXPECT_LE(best, 20.0) << t.text;
+        nearest.push_back(planet);
+    }
+    EXPECT_NE(nearest[0], nearest[1]);
 }
 
 // In the solar-system view each planet shown has its orbit, a closed line

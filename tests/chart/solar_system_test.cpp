@@ -45,7 +45,9 @@ TEST_P(LitPart, HasTheIlluminatedFractionOfTheDiscOnTheSunwardSide) {
     const std::vector<PointF> lit = LitPartOfDisc(r, towards, i);
     const double fraction = (1 + std::cos(i)) / 2;
     EXPECT_NEAR(Area(lit) / (std::numbers::pi * r * r), fraction, 0.005);
-    if (i > 0) EXPECT_GT(MeanAlong(lit, towards), 0.0);  // a full disc is centred
+    if (i > 0) {
+        EXPECT_GT(MeanAlong(lit, towards), 0.0);  // a full disc is centred
+    }
     // Every point lies on the disc.
     for (const PointF& q : lit) EXPECT_LE(std::hypot(q.x, q.y), r + 1e-9);
 }

@@ -93,7 +93,7 @@ TEST_P(CommandLineBadInput, EndsCleanly) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     if (c.json) {
-        EXPECT_NO_THROW((void)nlohmann::json::parse(r.out)) << r.out;
+        EXPECT_TRUE(nlohmann::json::accept(r.out)) << r.out;
     }
 }
 
@@ -164,15 +164,19 @@ const BadInput kBadInputs[] = {
      [](const fs::path& p) {
          WriteManifest(p);
          std::vector<uint8_t> info = ReadBytes(p / "Data/info.data");
-         std::replace(info.begin(), info.end(), uint8_t{'S'}, uint8_t{'T'});  // "Sirius" -> "Tirius"
+         std::replace(info.begin(), info.end(), uint8_t{'S'},
+                      uint8_t{'T'});  // "Sirius" -> "Tirius"
          WriteBytes(p / "Data/info.data", info);
      },
      {"search", "irius"},
      20,
      "Can't open Data/info.data"},
     // Damage without a manifest is found by the readers' own checks.
-    {"stars_random", [](const fs::path& p) { Randomise(p / "Data/stars.data"); },
-     {"search", "Sirius"}, 20, "Can't open Data/stars.data"},
+    {"stars_random",
+     [](const fs::path& p) { Randomise(p / "Data/stars.data"); },
+     {"search", "Sirius"},
+     20,
+     "Can't open Data/stars.data"},
     {"bounds_header_flipped",
      [](const fs::path& p) {
          std::vector<uint8_t> bounds = ReadBytes(p / "Data/bounds.data");
@@ -182,29 +186,52 @@ const BadInput kBadInputs[] = {
      {"search", "Sirius"},
      20,
      "Can't open Data/bounds.data"},
-    {"parallaxes_random", [](const fs::path& p) { Randomise(p / "Data/parallaxe.data"); },
-     {"search", "Sirius"}, 20, "Can't open Data/parallaxe.data"},
+    {"parallaxes_random",
+     [](const fs::path& p) { Randomise(p / "Data/parallaxe.data"); },
+     {"search", "Sirius"},
+     20,
+     "Can't open Data/parallaxe.data"},
     {"manifest_damaged",
      [](const fs::path& p) { std::ofstream(p / "Data/manifest") << "Data/stars.data x y\n"; },
      {"search", "Sirius"},
      20,
      "Can't open Data/manifest"},
     // Instants and angles beyond what the theories cover.
-    {"year_far_future", Nothing, {"time", "--utc", "500000-01-01T00:00"}, 2,
+    {"year_far_future",
+     Nothing,
+     {"time", "--utc", "500000-01-01T00:00"},
+     2,
      "outside the years -3000 to 3000"},
-    {"year_before_the_series", Nothing, {"time", "--utc", "-3001-12-31T00:00"}, 2,
+    {"year_before_the_series",
+     Nothing,
+     {"time", "--utc", "-3001-12-31T00:00"},
+     2,
      "outside the years -3000 to 3000"},
-    {"terrestrial_time_far_past", Nothing, {"time", "--tt", "-500000-01-01T00:00"}, 2,
+    {"terrestrial_time_far_past",
+     Nothing,
+     {"time", "--tt", "-500000-01-01T00:00"},
+     2,
      "outside the years -3000 to 3000"},
-    {"last_supported_day", Nothing, {"time", "--utc", "3000-12-31T23:59:59", "--json"}, 0, "",
+    {"last_supported_day",
+     Nothing,
+     {"time", "--utc", "3000-12-31T23:59:59", "--json"},
+     0,
+     "",
      true},
-    {"equinox_beyond_a_double", Nothing,
-     {"constellation", "--ra", "10", "--dec", "10", "--equinox-jd", "1e300"}, 2,
+    {"equinox_beyond_a_double",
+     Nothing,
+     {"constellation", "--ra", "10", "--dec", "10", "--equinox-jd", "1e300"},
+     2,
      "--equinox-jd must lie between"},
-    {"centre_beyond_a_turn", Nothing, {"chart", "--out", "x.png", "--center", "1e300,0"}, 2,
+    {"centre_beyond_a_turn",
+     Nothing,
+     {"chart", "--out", "x.png", "--center", "1e300,0"},
+     2,
      "--center: longitude out of range -360..360"},
-    {"field_below_one_arcsecond", Nothing,
-     {"chart", "--out", "x.png", "--mode", "equatorial", "--fov", "0.0001"}, 2,
+    {"field_below_one_arcsecond",
+     Nothing,
+     {"chart", "--out", "x.png", "--mode", "equatorial", "--fov", "0.0001"},
+     2,
      "--fov: out of range 0.000277778..180"},
 };
 

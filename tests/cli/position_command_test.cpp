@@ -6,18 +6,16 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "support/data_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
-#include "support/data_tree.h"
 
 namespace vantor::test {
 namespace {
 
 class PositionCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
-    }
+    void SetUp() override { VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404"); }
 
     static nlohmann::json Json(std::vector<std::string> args) {
         args.insert(args.begin(), "position");

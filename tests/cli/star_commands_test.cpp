@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/catalogue_fixtures.h"
-#include "support/run_command.h"
 #include "support/data_tree.h"
+#include "support/run_command.h"
 
 namespace vantor::test {
 namespace {
@@ -109,8 +109,6 @@ TEST(SearchCommandOnData, FindsTheBrightStars) {
 
 namespace vantor::test {
 namespace {
-
-
 
 TEST(StarPositionCommand, NamesProperNamesDesignationsAndNumbersTheSameStar) {
     VANTOR_NEEDS_DATA_FILE("Data/stars.data");

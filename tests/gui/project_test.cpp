@@ -237,9 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"number_beyond_a_double",
                       R"({"format": "vantor-project", "version": 1, "place": {"latitude": 1e400}})",
                       "number overflow"},
-        MalformedCase{"year_wraps_round", Replaced(WithChange("/instant/year", 1), "\"year\":1",
-                                                   "\"year\":18446744073709551615"),
-                      "instant.year"},
+        MalformedCase{
+            "year_wraps_round",
+            Replaced(WithChange("/instant/year", 1), "\"year\":1", "\"year\":18446744073709551615"),
+            "instant.year"},
         MalformedCase{"height_wraps_round",
                       Replaced(WithChange("/place/height", 1), "\"height\":1",
                                "\"height\":18446744073709550616"),
@@ -268,8 +269,10 @@ TEST(Project, AFailedSaveSaysWhyAndLeavesTheFileAlone) {
     const auto file = dir.Write("sky.vantor", "previous");
     std::string error;
     // A file cannot stand where a directory is needed: the save fails.
-    EXPECT_FALSE(SaveProjectFile(file / "inside-a-file.vantor", Sample(), error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(SaveProjectFile(file / "sub" / "inside-a-file.vantor", Sample(), error));
+    // The real reason: the folder, not the file it would have held.
+    EXPECT_NE(error.find("cannot create the folder"), std::string::npos) << error;
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
     std::ifstream in(file);
     std::string content;
     std::getline(in, content);

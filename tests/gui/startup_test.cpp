@@ -17,9 +17,9 @@
 
 #include "desktop_fixture.h"
 #include "gui/project.h"
+#include "support/data_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
-#include "support/data_tree.h"
 
 namespace vantor::gui {
 namespace {
@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DesktopProgram, AnUnreadableSavedStateIsKeptAside) {
     const fs::path saved = config_.Path() / "vantor/default.vantor";
     fs::create_directories(saved.parent_path());
-    std::ofstream(saved) << R"({"format": "vantor-project", "version": 1, "place": {"latitude": 1e400}})";
+    std::ofstream(saved)
+        << R"({"format": "vantor-project", "version": 1, "place": {"latitude": 1e400}})";
     auto r = Start({"--quit-after", "50"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.err.find("Error: Can't load project"), std::string::npos) << r.err;

@@ -36,7 +36,9 @@ TEST_P(DataFileKinds, OnlyARegularFileOfAPlausibleSizeIsRead) {
     const auto bytes = ReadDataFile(file, 16, reason);
     EXPECT_EQ(bytes.has_value(), GetParam().reason.empty()) << reason;
     EXPECT_EQ(reason, GetParam().reason);
-    if (bytes) EXPECT_EQ(bytes->size(), 10u);
+    if (bytes) {
+        EXPECT_EQ(bytes->size(), 10u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,8 +119,8 @@ TEST(DataManifest, WrittenForATreeAndReadBack) {
     ASSERT_EQ(manifest->Entries().size(), 2u) << text;
     EXPECT_EQ(manifest->Find("Data/stars.data")->crc, 0xCBF43926u);
     EXPECT_EQ(manifest->Find("Data/DE404/moon.de404")->size, 0u);
-    for (const char* bad : {"Data/x 12\n", "Data/x 12 abc\n", "Data/x -1 00000000\n",
-                            "Data/x 1 00000000 extra\n"}) {
+    for (const char* bad :
+         {"Data/x 12\n", "Data/x 12 abc\n", "Data/x -1 00000000\n", "Data/x 1 00000000 extra\n"}) {
         EXPECT_FALSE(ParseManifest(bad, error)) << bad;
     }
 }

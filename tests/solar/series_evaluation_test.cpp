@@ -12,8 +12,8 @@
 #include "solar/positions.h"
 #include "solar/series_fixtures.h"
 #include "solar/state.h"
-#include "support/temp_dir.h"
 #include "support/data_tree.h"
+#include "support/temp_dir.h"
 
 namespace vantor::solar {
 namespace {

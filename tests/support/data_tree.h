@@ -21,12 +21,12 @@ bool DataRequired();
 
 // In a test body or SetUp: skip (or fail, when the data is required) when
 // the generated file is absent.
-#define VANTOR_NEEDS_DATA_FILE(relative)                                                   \
-    do {                                                                                  \
-        if (!::vantor::test::HaveDataFile(relative)) {                                    \
-            if (::vantor::test::DataRequired())                                           \
-                FAIL() << "no " << (relative) << " in " << VANTOR_BUILD_PROGDIR           \
-                       << " although VANTOR_REQUIRE_DATA is set";                         \
+#define VANTOR_NEEDS_DATA_FILE(relative)                                                     \
+    do {                                                                                     \
+        if (!::vantor::test::HaveDataFile(relative)) {                                       \
+            if (::vantor::test::DataRequired())                                              \
+                FAIL() << "no " << (relative) << " in " << VANTOR_BUILD_PROGDIR              \
+                       << " although VANTOR_REQUIRE_DATA is set";                            \
             GTEST_SKIP() << "no generated " << (relative) << " in " << VANTOR_BUILD_PROGDIR; \
-        }                                                                                 \
+        }                                                                                    \
     } while (false)
