@@ -17,6 +17,10 @@ extern const Command kRiseSetCommand;
 extern const Command kCalendarCommand;
 extern const Command kEclipsesCommand;
 extern const Command kMeteorsCommand;
+extern const Command kOrbitCommand;
+extern const Command kInstallAsteroidsCommand;
+extern const Command kImportCometsCommand;
+extern const Command kApproachesCommand;
 extern const Command kPlacesCommand;
 
 std::span<const Command> Commands() {
@@ -28,6 +32,10 @@ std::span<const Command> Commands() {
         kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
         kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
         kPlacesCommand,
+        kOrbitCommand,
+        kInstallAsteroidsCommand,
+        kImportCometsCommand,
+        kApproachesCommand,
     };
     return commands;
 }

@@ -11,6 +11,8 @@
 #include "chart/solar_system.h"
 #include "events/riseset.h"
 #include "gui/desktop_state.h"
+#include "minor/pipeline.h"
+#include "minor/state.h"
 #include "shell/message_catalogue.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
@@ -63,6 +65,16 @@ std::optional<Place> ApparentPlace(const solar::ObjectRef& object) {
             catalog::StarToBodyState(body, *star);
             break;
         }
+        case solar::ObjectKind::MinorBody: {
+            const auto& records = minor::gOrbitDatabase.records;
+            if (object.index < 0 || static_cast<std::size_t>(object.index) >= records.size())
+                return std::nullopt;
+            const minor::OrbitDataDisk& record = records[static_cast<std::size_t>(object.index)];
+            const auto orbit = minor::PreparedOrbit::Prepare(record);
+            if (!orbit) return std::nullopt;
+            ok = minor::ComputeOrbitBody(body, record, *orbit, context);
+            break;
+        }
         default:
             return std::nullopt;
     }
@@ -95,8 +107,15 @@ std::string ObjectName(const solar::ObjectRef& object) {
         }
         case solar::ObjectKind::DeepSky:
             return "Deep-sky object " + std::to_string(object.index + 1);
-        case solar::ObjectKind::MinorBody:
+        case solar::ObjectKind::MinorBody: {
+            const auto& records = minor::gOrbitDatabase.records;
+            if (object.index >= 0 && static_cast<std::size_t>(object.index) < records.size()) {
+                const std::string_view name =
+                    records[static_cast<std::size_t>(object.index)].Name();
+                if (!name.empty()) return std::string(name);
+            }
             return "Minor body " + std::to_string(object.index + 1);
+        }
         default:
             break;
     }

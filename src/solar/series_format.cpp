@@ -10,6 +10,8 @@
 #include <limits>
 #include <optional>
 
+#include "solar/series_program.h"
+
 namespace vantor::solar {
 namespace {
 
@@ -205,6 +207,7 @@ std::variant<PlanetSeries, shell::DataFileError> ReadPlanetSeriesFile(
           CheckFedArray("radius", series.radius.size(), check.coefficients)}) {
         if (!fault.empty()) return fail(fault);
     }
+    series.compiled = CompilePlanetSeries(series, planet);
     return series;
 }
 
@@ -255,6 +258,7 @@ std::variant<LunarSeries, shell::DataFileError> ReadLunarSeriesFile(
           CheckFedArray("latitude", series.latitude.size(), lat.coefficients)}) {
         if (!fault.empty()) return fail(fault);
     }
+    series.compiled = CompileLunarSeries(series);
     return series;
 }
 
