@@ -126,3 +126,43 @@ put("project", "chart", '{"format": "vantor-project", "version": 1, "corrections
 put("meteors", "perseids", "Perseids\n12 8 100\nJuly 17 to August 24\nAugust 12\n"
     "RA 3h 04m, Dec +58\u00b0\nThe Perseids come from comet 109P/Swift-Tuttle.\nSecond line.\n")
 put("meteors", "short", "Quadrantids\n3 1")
+
+
+# Orbit lines, laid out from Lowell's description of astorb.dat and the Minor
+# Planet Center's of its comet elements.
+def columns(width, fields):
+    line = [" "] * width
+    for column, text in fields:
+        line[column - 1:column - 1 + len(text)] = list(text)
+    return "".join(line).rstrip() if width == 0 else "".join(line)
+
+
+ceres = columns(267, [(1, "     1"), (8, "Ceres"), (27, "E. Bowell"), (43, " 3.34"), (49, " 0.12"),
+                      (60, "939.4"), (71, "   1   0   0   0   0   0"), (96, "56959 4800"),
+                      (107, "20210306"), (116, " 95.989241"), (127, " 73.738198"),
+                      (138, " 80.305551"), (149, "10.588647"), (159, "0.07831825"),
+                      (170, "  2.76715700")])
+halley = columns(170, [(1, "0001P"), (15, "1986 02  9.4589"), (31, " 0.574855"), (42, "0.967137"),
+                       (52, "111.8472"), (62, " 58.8463"), (72, "162.2519"), (82, "20100801"),
+                       (92, " 4.0"), (97, " 6.0"), (103, "1P/Halley"), (160, "  NK 1110")])
+put("minor_lines", "ceres", bytes([0]) + ceres.encode())
+put("minor_lines", "halley", bytes([1]) + halley.encode())
+put("minor_lines", "hyperbolic", bytes([1]) + halley.replace("0.967137", "1.040000").encode())
+
+# An orbit file: 74-byte records (time origin as a double, seven floats,
+# H and G in hundredths, a 31-byte name, the code and the form), Ceres in the
+# asteroid form, Halley in the comet form, then a partial tail.
+def orbit(origin, anomaly, perihelion, node, inclination, e, distance, diameter, h, g, name,
+          code, form):
+    return (struct.pack(">d7f2h", origin, *(math.radians(x) for x in (anomaly, perihelion, node,
+                                                                       inclination)),
+                        e, distance, diameter, h, g) +
+            name.encode().ljust(31, b"\0") + struct.pack(">BH", code, form))
+
+
+records = (orbit(2459279.5, 95.989241, 73.738198, 80.305551, 10.588647, 0.07831825, 2.767157,
+                 939.4, 334, 12, "Ceres", 1, 0) +
+           orbit(2446470.9589, 0, 111.8472, 58.8463, 162.2519, 0.967137, 0.574855, 0, 400, 600,
+                 "1P/Halley", 0, 1))
+assert len(records) == 148
+put("orbit_files", "ceres_halley", records + bytes(10))

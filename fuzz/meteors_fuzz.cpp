@@ -23,6 +23,11 @@ const std::filesystem::path& ShowerDirectory(const std::filesystem::path& input)
         std::filesystem::create_symlink(input, std::filesystem::path(name) / "meteor0.data");
         return std::filesystem::path(name);
     }();
+    static const int removed = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    });
+    (void)removed;
     return directory;
 }
 

@@ -420,7 +420,7 @@ int RunMinorBodyPosition(const ParsedArguments& args, std::size_t index,
     const Report report = BuildReport(body, state, clock, context, onEarth,
                                       observerBody.kind == solar::ObjectKind::Sun);
     if (args.Has("json")) {
-        PrintJson(report);
+        PrintReportJson(report);
     } else {
         PrintPlain(report, clock, onEarth ? "of date" : "J2000");
     }
