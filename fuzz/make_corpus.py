@@ -9,6 +9,7 @@ the files are committed.
 import math
 import os
 import struct
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
 
@@ -166,3 +167,45 @@ records = (orbit(2459279.5, 95.989241, 73.738198, 80.305551, 10.588647, 0.078318
                  "1P/Halley", 0, 1))
 assert len(records) == 148
 put("orbit_files", "ceres_halley", records + bytes(10))
+
+
+# Surface maps: a true-colour map of 4 x 2 pixels and an indexed one of
+# depth 2 (four palette colours), header words width, height, depth.
+put("surface_maps", "true_colour", b"\0" + struct.pack(">3H", 4, 2, 24) + bytes(range(24)))
+put("surface_maps", "indexed", b"\1" + struct.pack(">3H", 4, 2, 2) + bytes([0, 1, 2, 3, 3, 2, 1, 0]) +
+    bytes(range(12)))
+
+# The cross index: two ppm.index records (PPM, SAO and HD numbers packed in
+# 20, 18 and 19 bits) that double as words of the other index files.
+def ppm_record(ppm, sao, hd):
+    return struct.pack(">II", (ppm << 12) | (sao >> 6), ((sao & 0x3F) << 26) | (hd << 7))
+
+
+put("cross_index", "two", ppm_record(1, 2, 3) + ppm_record(189000, 151881, 48915))
+
+# Dreyer's key and the names: pairs of lines.
+put("deep_sky", "dreyer", b"\3" + b"vF\nvery faint\nS\nsmall\nR\nround\ngbM\ngradually brighter in the middle\n")
+put("deep_sky", "names", b"\2" + b"Andromeda Galaxy\nM 31\nOrion Nebula\nM 42\nbroken\n???\n")
+
+
+# The deep-sky records and the satellite files are large binary layouts:
+# their seeds are cut from a generated data tree when one is given
+#   make_corpus.py [PROGDIR]
+def from_tree(progdir):
+    data = os.path.join(progdir, "Data")
+
+    def head(name, size):
+        with open(os.path.join(data, name), "rb") as f:
+            return f.read(size)
+
+    # The first records of ds.data (96 bytes each) and of dsident.data (12).
+    put("deep_sky", "records", b"\0" + head("DeepSky/ds.data", 4 * 96))
+    put("deep_sky", "index", b"\1" + head("DeepSky/dsident.data", 8 * 12))
+    # Whole files are too large for seeds: the smallest fitted file, whose
+    # layout (Neptune: Triton and the planet's centre) the reader checks
+    # byte for byte.
+    put("satellites", "neptune", b"\5" + head("neptune.data", 1 << 20))
+
+
+if len(sys.argv) > 1:
+    from_tree(sys.argv[1])

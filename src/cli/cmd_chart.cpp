@@ -2,12 +2,14 @@
 // lists the chart position of everything drawn.
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "astro/observer.h"
 #include "astro/time.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/redraw.h"
@@ -31,6 +34,9 @@
 #include "minor/state.h"
 #include "shell/locale.h"
 #include "shell/message_catalogue.h"
+#include "solar/instant_context.h"
+#include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::cli {
@@ -45,16 +51,27 @@ constexpr OptionSpec kOptions[] = {
     {"height", true, "M  height above sea level (default 46)"},
     kPlaceOption,
     {"mode", true, "equatorial|horizontal|solarsystem  chart mode (default horizontal)"},
-    {"center", true, "A,B  centre in degrees: RA,Dec or Az,Alt (azimuth from the north)"},
+    {"center", true,
+     "A,B  centre in degrees: RA,Dec or Az,Alt (azimuth from the north), ecliptic longitude "
+     "and latitude seen from another body; or a body's name (\"jupiter\", \"io\")"},
+    {"observer", true, "BODY  the body the observer stands on (default earth; moon, mars, io ...)"},
+    {"textures", true,
+     "on|off  textured globes of the Sun, the Moon, planets and satellites "
+     "(default on)"},
     {"fov", true, "DEG  field of view from top to bottom (default: the whole sky)"},
     {"size", true, "WxH  chart size in logical pixels (default 1600x1000)"},
     {"scale", true, "N  device pixels per logical pixel, 1 to 4 (default 1)"},
     {"maglimit", true, "N  faintest star magnitude, a whole number"},
-    {"style", true, "0..4  star style (default 4: soft star shapes)"},
+    {"style", true, "0..5  star style (default 5: graded star shapes)"},
     {"brightness", true, "K  brightness offset: K magnitudes fainter reference (default 0)"},
     {"grid", true, "none|equatorial|ecliptic|horizontal|galactic  coordinate grid"},
     {"grid-spacing", true, "DEG  degrees between grid lines, a whole number (default 15)"},
     {"tycho", false, "also the Tycho-2 stars (fields of 30° or less)"},
+    {"dso-limit", true, "N  faintest deep-sky magnitude, a whole number (default 10)"},
+    {"dso-types", true,
+     "LIST  deep-sky types drawn: comma list of galaxy, galaxycluster, opencluster, "
+     "globular, nebula, planetary, dark, snr, clusternebula, other, untyped; all or none"},
+    {"dso-count", true, "N  at most 10 x N deep-sky objects and labels, 1 to 50 (default 10)"},
     {"night", false, "night colours (red only)"},
     {"mirror-x", false, "mirror left-right"},
     {"mirror-y", false, "mirror top-bottom"},
@@ -165,6 +182,57 @@ chart::GridType GridFromArguments(const ParsedArguments& args, chart::ChartMode 
                      *text + "\"");
 }
 
+// A body of the solar system by name: the Sun, the Moon, a planet or a
+// satellite.
+std::optional<solar::ObjectRef> BodyNamed(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    static constexpr const char* kPlanets[] = {"mercury", "venus",  "earth",   "mars", "jupiter",
+                                               "saturn",  "uranus", "neptune", "pluto"};
+    if (lower == "sun") return solar::ObjectRef{solar::ObjectKind::Sun, 0};
+    if (lower == "moon") return solar::ObjectRef{solar::ObjectKind::Moon, 0};
+    for (int p = 0; p < 9; ++p)
+        if (lower == kPlanets[p]) return solar::ObjectRef{solar::ObjectKind::Planet, p};
+    if (const auto s = solar::FindSatelliteByName(name))
+        return solar::ObjectRef{solar::SatelliteKind(s->planet), s->index};
+    return std::nullopt;
+}
+
+// Puts the body named by --center in the middle of the chart.
+void CentreOnBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
+                  const astro::Observer& site) {
+    astro::InstantContext context;
+    solar::BodyState state;
+    if (!solar::BuildInstantContext(context, clock, site))
+        throw CommandError("the observer's body cannot be placed", 1);
+    bool ok = false;
+    if (const auto satellite = solar::SatelliteOfObject(body)) {
+        solar::BodyState parent;
+        ok = solar::ComputePlanet(parent, static_cast<solar::PlanetIndex>(satellite->planet),
+                                  context) &&
+             solar::ComputeSatellite(state, satellite->planet, satellite->index, parent, context);
+    } else if (body.kind == solar::ObjectKind::Sun) {
+        ok = solar::ComputeSun(state, context);
+    } else if (body.kind == solar::ObjectKind::Moon) {
+        ok = solar::ComputeMoon(state, context);
+    } else {
+        ok = solar::ComputePlanet(state, static_cast<solar::PlanetIndex>(body.index), context);
+    }
+    if (!ok) throw CommandError("--center: the body cannot be placed", 1);
+    chart::ChartView& view = chart::gChartView;
+    if (!solar::IsOnEarth(solar::gObserverBody)) {
+        view.eclipticLongitude = state.geocentric.longitude;
+        view.eclipticLatitude = state.geocentric.latitude;
+    } else if (chart::gChartMode == chart::ChartMode::Equatorial) {
+        view.equatorialLongitude = state.rightAscension;
+        view.equatorialLatitude = state.declination;
+    } else {
+        solar::FillHorizontal(state, context);
+        view.horizontalLongitude = state.azimuth;
+        view.horizontalLatitude = state.altitude;
+    }
+}
+
 // The view of the chosen mode from --center and --fov.
 void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     chart::ChartView& view = chart::gChartView;
@@ -181,6 +249,25 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     const double field =
         DegreesInRange(args, "fov", 180, 1.0 / 3600, 180) * astro::kDegreesToRadians;
     double a = 0, b = 0;
+    if (!solar::IsOnEarth(solar::gObserverBody)) {
+        // Seen from another body the chart is drawn on the J2000 ecliptic.
+        if (centre && !BodyNamed(*centre)) {
+            std::tie(a, b) = ParsePair(*centre, ',', "--center");
+            if (b < -90 || b > 90)
+                throw UsageError("--center: latitude out of range -90..90: " + *centre);
+        }
+        view.eclipticLongitude = astro::NormalizeAngle(a * astro::kDegreesToRadians);
+        view.eclipticLatitude = b * astro::kDegreesToRadians;
+        view.eclipticField = field;
+        return;
+    }
+    if (centre && BodyNamed(*centre)) {
+        if (mode == chart::ChartMode::Equatorial)
+            view.equatorialField = field;
+        else
+            view.horizontalField = field;
+        return;
+    }
     if (centre) {
         std::tie(a, b) = ParsePair(*centre, ',', "--center");
         if (a < -360 || a > 360)
@@ -203,13 +290,60 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     }
 }
 
+// The deep-sky types of --dso-types, in type order, then the untyped.
+constexpr std::string_view kDeepSkyTypeNames[] = {
+    "galaxy",    "galaxycluster", "opencluster", "globular",      "nebula",
+    "planetary", "dark",          "snr",         "clusternebula", "other"};
+
+void ApplyDeepSkyTypes(const std::string& list) {
+    chart::DeepSkySettings& s = chart::gDeepSky;
+    s.showType.fill(false);
+    s.showUntyped = false;
+    std::stringstream items(list);
+    int count = 0;
+    for (std::string item; std::getline(items, item, ',');) {
+        ++count;
+        if (item == "all") {
+            s.showType.fill(true);
+            s.showUntyped = true;
+        } else if (item == "none") {
+            continue;
+        } else if (item == "untyped") {
+            s.showUntyped = true;
+        } else {
+            const auto* known =
+                std::find(std::begin(kDeepSkyTypeNames), std::end(kDeepSkyTypeNames), item);
+            if (known == std::end(kDeepSkyTypeNames))
+                throw UsageError("--dso-types: unknown type \"" + item + "\"");
+            s.showType[static_cast<size_t>(known - std::begin(kDeepSkyTypeNames))] = true;
+        }
+    }
+    if (count == 0) throw UsageError("--dso-types: empty list");
+}
+
 void ApplyArguments(const ParsedArguments& args) {
+    if (const auto name = args.Value("observer")) {
+        const auto body = BodyNamed(*name);
+        if (!body || body->kind == solar::ObjectKind::Sun)
+            throw UsageError("--observer: unknown body \"" + *name + "\"");
+        solar::gObserverBody = *body;
+        if (args.Has("lat") || args.Has("lon") || args.Has("height"))
+            throw UsageError(
+                "--lat, --lon and --height place a site on the Earth; not with "
+                "--observer " +
+                *name);
+    }
+    const std::string textures = args.Value("textures").value_or("on");
+    if (textures != "on" && textures != "off")
+        throw UsageError("--textures: expected on or off: \"" + textures + "\"");
+    chart::gSolarSystem.textures = textures == "on";
     const chart::ChartMode mode = ModeFromArguments(args);
     chart::gChartMode = mode;
     SetView(args, mode);
     chart::gOrientation = {args.Has("mirror-x"), args.Has("mirror-y")};
     chart::gColours.nightMode = args.Has("night");
-    chart::gStars.style = WholeNumber(args, "style", 4, 0, 4);
+    chart::gStars.style =
+        WholeNumber(args, "style", chart::kGradedStarStyle, 0, chart::kStarStyleCount - 1);
     chart::gStars.brightnessOffset = WholeNumber(args, "brightness", 0, -10, 10);
     // Labels keep out of each other's way.
     chart::gStars.occupancy = true;
@@ -219,6 +353,9 @@ void ApplyArguments(const ParsedArguments& args) {
         chart::gStars.narrowFieldLimit = limit;
     }
     chart::gStars.tychoCatalogue = args.Has("tycho");
+    chart::gDeepSky.magnitudeLimit = WholeNumber(args, "dso-limit", 10, -2, 99);
+    chart::gDeepSky.countSetting = WholeNumber(args, "dso-count", 10, 1, 50);
+    if (const auto types = args.Value("dso-types")) ApplyDeepSkyTypes(*types);
     chart::gMinorBodies.magnitudeLimit =
         DegreesInRange(args, "minor-limit", chart::gMinorBodies.magnitudeLimit, -30, 40);
     chart::gGrids.grid = GridFromArguments(args, mode);
@@ -255,6 +392,11 @@ nlohmann::json DrawnObjects() {
             chart::BodyName({ObjectKind::Planet, p}));
     }
     add(c.moon, ObjectKind::Moon, 0, "Moon");
+    for (int p = solar::kFirstSatellitePlanet; p <= solar::kLastSatellitePlanet; ++p) {
+        const auto& records = c.satellites[static_cast<size_t>(p - 3)];
+        for (size_t i = 0; i < records.size(); ++i)
+            add(records[i], solar::SatelliteKind(p), int(i), solar::SatelliteName(p, int(i)));
+    }
     for (size_t i = 0; i < c.minorBodies.size() && i < minor::gOrbitDatabase.records.size(); ++i) {
         add(c.minorBodies[i], ObjectKind::MinorBody, static_cast<int>(i),
             minor::gOrbitDatabase.records[i].Name());
@@ -273,6 +415,13 @@ nlohmann::json DrawnObjects() {
                 ? std::string()
                 : chart::ChartTextToUtf8(named.namedStars[entry->second].displayName);
         add(c.stars[i], ObjectKind::Star, static_cast<int>(n), name);
+    }
+    // Deep-sky objects by record number, named by their primary designation.
+    const auto& deepSky = catalog::DeepSky().records;
+    for (size_t i = 0; i < c.deepSky.size() && i < deepSky.size(); ++i) {
+        if (!c.deepSky[i].Drawn()) continue;
+        add(c.deepSky[i], ObjectKind::DeepSky, static_cast<int>(i),
+            catalog::FormatDesignation(deepSky[i].Primary()));
     }
     return objects;
 }
@@ -325,13 +474,17 @@ int RunChart(const ParsedArguments& args) {
     if (const auto error = solar::LoadSeriesFiles()) throw CommandError(error->Message(), 20);
     if (const auto error = catalog::LoadCatalogueFiles()) throw CommandError(error->Message(), 20);
     LoadOrbitDatabase();
+    if (const auto error = solar::LoadSatelliteFiles()) throw CommandError(error->Message(), 20);
+    if (const auto centre = args.Value("center")) {
+        if (const auto body = BodyNamed(*centre)) CentreOnBody(*body, clock, site);
+    }
 
     GuiApplication();
     QImage image(width * scale, height * scale, QImage::Format_RGB32);
     chart::RedrawResult result;
     {
         gui::QtRaster raster(image);
-        raster.UseGeneratedStarShapes(scale);
+        gui::UseChartStarShapes(raster, scale);
         chart::NeverStop never;
         const chart::ChartTarget target{
             &raster, {0, 0, image.width(), image.height()}, double(scale), width, height};

@@ -19,6 +19,7 @@
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
 #include "catalog/constellation_identification.h"
+#include "catalog/deep_sky.h"
 #include "catalog/star_details.h"
 #include "catalog/star_position.h"
 #include "cli/commands.h"
@@ -32,6 +33,7 @@
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::cli {
@@ -48,7 +50,9 @@ constexpr OptionSpec kOptions[] = {
      "LIST  comma list of topocentric, refraction, extinction, precession, nutation, "
      "propermotion, lighttime, annual, diurnal; all (every one but extinction, the default) "
      "or none"},
-    {"observer", true, "BODY  the body the observer stands on (default earth)"},
+    {"observer", true,
+     "BODY  the body the observer stands on: a planet, the Moon, the Sun or a minor body (default "
+     "earth)"},
     {"json", false, "machine-readable output"},
 };
 
@@ -80,12 +84,37 @@ std::string Lowercase(std::string_view text) {
     return out;
 }
 
+// A satellite by its name ("Io") or as "sat:PLANET:INDEX" ("sat:jupiter:0").
+std::optional<SolarBody> SatelliteNamed(std::string_view name) {
+    std::optional<solar::SatelliteRef> found = solar::FindSatelliteByName(name);
+    const std::string lower = Lowercase(name);
+    if (!found && lower.rfind("sat:", 0) == 0) {
+        const auto colon = lower.find(':', 4);
+        if (colon == std::string::npos) return std::nullopt;
+        const std::string planetName = lower.substr(4, colon - 4);
+        const std::string indexText = lower.substr(colon + 1);
+        int planet = -1;
+        for (const SolarBody& b : kSolarBodies)
+            if (b.ref.kind == solar::ObjectKind::Planet && Lowercase(b.name) == planetName)
+                planet = b.ref.index;
+        if (planet < solar::kFirstSatellitePlanet || indexText.empty() ||
+            indexText.find_first_not_of("0123456789") != std::string::npos || indexText.size() > 3)
+            return std::nullopt;
+        const int index = std::stoi(indexText);
+        if (index >= solar::PlanetSatelliteCount(planet)) return std::nullopt;
+        found = solar::SatelliteRef{planet, index};
+    }
+    if (!found) return std::nullopt;
+    return SolarBody{solar::SatelliteName(found->planet, found->index),
+                     {solar::SatelliteKind(found->planet), found->index}};
+}
+
 std::optional<SolarBody> SolarBodyNamed(std::string_view name) {
     const std::string wanted = Lowercase(name);
     for (const SolarBody& b : kSolarBodies) {
         if (Lowercase(b.name) == wanted) return b;
     }
-    return std::nullopt;
+    return SatelliteNamed(name);
 }
 
 // The names --corrections takes, with the setting each switches on.
@@ -116,6 +145,17 @@ class ObserverOn {
 
 void LoadSeriesFiles() {
     if (auto error = solar::LoadSeriesFiles()) {
+        throw CommandError(error->Message(), shell::kExitStartupFailure);
+    }
+}
+
+bool IsSatellite(const solar::ObjectRef& ref) {
+    return solar::SatelliteOfObject(ref).has_value();
+}
+
+void LoadSatelliteFiles() {
+    if (solar::SatelliteFilesLoaded()) return;
+    if (auto error = solar::LoadSatelliteFiles()) {
         throw CommandError(error->Message(), shell::kExitStartupFailure);
     }
 }
@@ -213,6 +253,9 @@ struct Report {
     double equatorialDiameter = 0, polarDiameter = 0;  // radians
     double poleAngle = 0, centralMeridian = 0;         // radians
     std::optional<double> elongation, phaseAngle, illuminatedFraction, brightLimbAngle;
+    // Satellites: their planet and how they stand against it.
+    std::optional<solar::SatelliteRef> satellite;
+    solar::SatelliteAspect aspect;
 };
 
 Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro::CivilTime& clock,
@@ -292,6 +335,16 @@ void PrintReportJson(const Report& r) {
     out["diameter_pol_arcsec"] = r.polarDiameter * astro::kRadiansToArcseconds;
     out["pole_pa_deg"] = Degrees(r.poleAngle);
     out["central_meridian_deg"] = Degrees(r.centralMeridian);
+    if (r.satellite) {
+        out["planet"] = std::string(kSolarBodies[size_t(r.satellite->planet + 2)].name);
+        out["satellite_index"] = r.satellite->index;
+        out["catalogue_id"] = solar::SatelliteCatalogueId(r.satellite->planet, r.satellite->index);
+        out["offset_east_arcsec"] = r.aspect.offsetEast * astro::kRadiansToArcseconds;
+        out["offset_north_arcsec"] = r.aspect.offsetNorth * astro::kRadiansToArcseconds;
+        out["behind_planet"] = r.aspect.behindPlanet;
+        out["in_shadow"] = r.aspect.inShadow;
+        out["transiting"] = r.aspect.transiting;
+    }
     if (r.elongation) {
         out["elongation_deg"] = Degrees(*r.elongation);
         out["phase_angle_deg"] = Degrees(*r.phaseAngle);
@@ -331,6 +384,17 @@ void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view
     }
     std::cout << "Pole (PA)              " << Fixed(Degrees(r.poleAngle), 2) << "°\n"
               << "Central meridian       " << Fixed(Degrees(r.centralMeridian), 2) << "°\n";
+    if (r.satellite) {
+        const int id = solar::SatelliteCatalogueId(r.satellite->planet, r.satellite->index);
+        std::cout << "Satellite of           " << kSolarBodies[size_t(r.satellite->planet + 2)].name
+                  << " (" << id << ")\n"
+                  << "Offset east / north    "
+                  << Fixed(r.aspect.offsetEast * astro::kRadiansToArcseconds, 2) << "\" / "
+                  << Fixed(r.aspect.offsetNorth * astro::kRadiansToArcseconds, 2) << "\"\n";
+        if (r.aspect.transiting) std::cout << "In front of the planet's disc\n";
+        if (r.aspect.behindPlanet) std::cout << "Behind the planet\n";
+        if (r.aspect.inShadow) std::cout << "In the planet's shadow\n";
+    }
 }
 
 // What the report adds for a star of the catalogue.
@@ -427,17 +491,116 @@ int RunMinorBodyPosition(const ParsedArguments& args, std::size_t index,
     return 0;
 }
 
+nlohmann::json NumberOrNull(double value, bool present) {
+    return present ? nlohmann::json(value) : nlohmann::json();
+}
+
+// A galaxy, cluster or nebula of the deep-sky catalogue.
+int RunDeepSkyPosition(const ParsedArguments& args, uint32_t record,
+                       const solar::ObserverBody& observerBody) {
+    const catalog::DeepSkyTables& tables = catalog::DeepSky();
+    const catalog::DeepSkyRecord& object = tables.records[record];
+    const bool onEarth = solar::IsOnEarth(observerBody);
+    const astro::CivilTime clock = ClockFromInstantOptions(args);
+    const astro::Observer site = SiteFromOptions(args);
+    const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
+    LoadSeriesFiles();
+    const ObserverOn observer(observerBody);
+    astro::InstantContext context;
+    solar::BodyState state;
+    state.context = &context;
+    if (!solar::BuildInstantContext(context, clock, site)) {
+        throw CommandError("the observer's body cannot be placed", 1);
+    }
+    catalog::DeepSkyToBodyState(state, object);
+    if (onEarth) solar::FillHorizontal(state, context);
+
+    Report r;
+    r.object = catalog::DeepSkyDisplayName(tables, record);
+    r.jdUT = clock.julianDay();
+    r.jdTT = context.julianDayTT;
+    r.deltaT = clock.deltaT();
+    r.ra = state.rightAscension;
+    r.dec = state.declination;
+    r.magnitude = state.magnitude;
+    const astro::EclipticAngles e =
+        astro::EquatorialToEcliptic(state.declination, state.rightAscension, context.trueObliquity);
+    r.eclipticLongitude = e.longitude;
+    r.eclipticLatitude = e.latitude;
+    if (onEarth) {
+        r.altitude = state.altitude;
+        r.azimuth = astro::DisplayAzimuth(state.azimuth, true);
+    }
+    const double equinox = astro::gCorrections.ApplyPrecession ? context.centuriesUT : 0.0;
+    const std::string constellation(
+        catalog::ConstellationAt(state.declination, state.rightAscension, equinox));
+    const auto commonName = catalog::DeepSkyCommonName(tables, record);
+    const std::string type = catalog::DeepSkyTypeName(object.TypeIndex());
+    const std::vector<std::string> designations = catalog::DeepSkyDesignationTexts(object);
+    const bool hasSize = object.majorAxis > 0;
+    const double major = object.majorAxis / 60.0;
+    const double minor = (object.minorAxis > 0 ? object.minorAxis : object.majorAxis) / 60.0;
+
+    if (args.Has("json")) {
+        nlohmann::json out = PlaceJson(r);
+        out["record"] = record;
+        out["designations"] = designations;
+        out["common_name"] =
+            commonName ? nlohmann::json(std::string(*commonName)) : nlohmann::json();
+        out["type"] = type;
+        out["type_code"] = object.objectType;
+        out["magnitude"] = NumberOrNull(object.Magnitude(), object.HasMagnitude());
+        out["major_axis_arcmin"] = NumberOrNull(major, hasSize);
+        out["minor_axis_arcmin"] = NumberOrNull(minor, hasSize);
+        out["position_angle_deg"] = NumberOrNull(object.positionAngle, hasSize);
+        out["constellation"] = constellation;
+        PrintJson(out);
+        return 0;
+    }
+    std::cout << r.object << "  " << UtcText(clock) << " UT\n"
+              << "Designations           ";
+    for (size_t k = 0; k < designations.size(); ++k)
+        std::cout << (k ? ", " : "") << designations[k];
+    std::cout << '\n'
+              << "Type                   " << type << '\n'
+              << "Julian day (UT/TT)     " << Fixed(r.jdUT, 6) << " / " << Fixed(r.jdTT, 6)
+              << "  (TT - UT " << Fixed(r.deltaT, 1) << " s)\n"
+              << "Right ascension        " << astro::FormatHours(r.ra) << "  ("
+              << (onEarth ? "of date" : "J2000") << ")\n"
+              << "Declination            " << astro::FormatDegrees(r.dec) << '\n'
+              << "Ecliptic longitude     " << astro::FormatDegrees(r.eclipticLongitude) << '\n'
+              << "Ecliptic latitude      " << astro::FormatDegrees(r.eclipticLatitude) << '\n';
+    if (r.altitude) {
+        std::cout << "Altitude               " << astro::FormatDegrees(*r.altitude) << '\n'
+                  << "Azimuth (from north)   " << astro::FormatDegrees(*r.azimuth) << '\n';
+    }
+    std::cout << "Constellation          " << constellation << '\n';
+    if (object.HasMagnitude())
+        std::cout << "Magnitude              " << Fixed(object.Magnitude(), 1) << '\n';
+    if (hasSize) {
+        // Below a minute of arc the size is shown in seconds.
+        const auto size = [](double arcmin) {
+            return arcmin < 1.0 ? Fixed(arcmin * 60.0, 0) + "\"" : Fixed(arcmin, 1) + "'";
+        };
+        std::cout << "Size                   " << size(major) << " x " << size(minor)
+                  << "  (position angle " << object.positionAngle << "°)\n";
+    }
+    return 0;
+}
+
 int RunStarPosition(const ParsedArguments& args, const std::string& name,
                     const solar::ObserverBody& observerBody) {
     LoadStarCatalogue();
     const auto choice = FindStar(name, "position");
     if (!choice) {
+        if (const auto record = catalog::FindDeepSkyByName(catalog::DeepSky(), name))
+            return RunDeepSkyPosition(args, *record, observerBody);
         if (const auto minor = FindMinorBodyNamed(name)) {
             return RunMinorBodyPosition(args, *minor, observerBody);
         }
         throw UsageError("position: unknown body \"" + name +
-                         "\" (not the Sun, the Moon, a planet, a star of the catalogue or a "
-                         "minor body of the orbit database)");
+                         "\" (not the Sun, the Moon, a planet, a star or a deep-sky object of "
+                         "the catalogue or a minor body of the orbit database)");
     }
     const auto record = catalog::ReadStarRecord(choice->number);
     if (!record) throw CommandError("Can't open Data/stars.data", shell::kExitStartupFailure);
@@ -518,7 +681,18 @@ int RunStarPosition(const ParsedArguments& args, const std::string& name,
     return 0;
 }
 
-bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context) {
+bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context,
+                 solar::BodyState* parent = nullptr) {
+    if (const auto satellite = solar::SatelliteOfObject(body.ref)) {
+        // The planet first: its light time is the satellite's, and its
+        // place is the one the offsets are measured from.
+        solar::BodyState planet;
+        if (!solar::ComputePlanet(planet, static_cast<solar::PlanetIndex>(satellite->planet),
+                                  context))
+            return false;
+        if (parent) *parent = planet;
+        return solar::ComputeSatellite(state, satellite->planet, satellite->index, planet, context);
+    }
     switch (body.ref.kind) {
         case solar::ObjectKind::Sun:
             return solar::ComputeSun(state, context);
@@ -533,16 +707,24 @@ bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantC
 int RunPosition(const ParsedArguments& args) {
     const auto& names = args.Positionals();
     if (names.empty()) {
-        throw UsageError("position: name the body (sun, moon, mercury ... pluto) or a star");
+        throw UsageError(
+            "position: name the body (sun, moon, mercury ... pluto, a satellite) or a star");
     }
     if (names.size() > 1)
         throw UsageError("position: one body at a time, got \"" + names[1] + "\"");
 
     solar::ObserverBody observerBody = solar::kObserverOnEarth;
     if (const auto name = args.Value("observer")) {
-        const auto on = SolarBodyNamed(*name);
-        if (!on) throw UsageError("--observer: unknown body \"" + *name + "\"");
-        observerBody = on->ref;
+        if (const auto on = SolarBodyNamed(*name)) {
+            observerBody = on->ref;
+        } else if (const auto minor = FindMinorBodyNamed(*name)) {
+            // Standing on an asteroid or comet of the orbit database.
+            observerBody = {solar::ObjectKind::MinorBody, static_cast<int>(*minor)};
+        } else {
+            throw UsageError("--observer: unknown body \"" + *name +
+                             "\" (not the Sun, the Moon, a planet or a minor body of the orbit "
+                             "database)");
+        }
     }
     if (!solar::IsOnEarth(observerBody) &&
         (args.Has("lat") || args.Has("lon") || args.Has("height") || args.Has("place"))) {
@@ -575,16 +757,30 @@ int RunPosition(const ParsedArguments& args) {
     const astro::Observer site = SiteFromOptions(args);
     const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
     LoadSeriesFiles();
+    if (IsSatellite(body->ref) || IsSatellite(observerBody)) LoadSatelliteFiles();
     const ObserverOn observer(observerBody);
     astro::InstantContext context;
-    solar::BodyState state;
-    if (!solar::BuildInstantContext(context, clock, site) || !ComputeBody(*body, state, context)) {
+    solar::BodyState state, parent;
+    if (!solar::BuildInstantContext(context, clock, site)) {
+        throw CommandError("the observer's body cannot be placed", 1);
+    }
+    if (!ComputeBody(*body, state, context, &parent)) {
+        if (IsSatellite(body->ref) &&
+            solar::ObserverHeliocentric(observerBody, context.centuriesTT))
+            throw CommandError(
+                "position: no orbit of " + std::string(body->name) + " is known to this program",
+                1);
         throw CommandError("the observer's body cannot be placed", 1);
     }
     if (onEarth) solar::FillHorizontal(state, context);
 
-    const Report report = BuildReport(*body, state, clock, context, onEarth,
-                                      observerBody.kind == solar::ObjectKind::Sun);
+    Report report = BuildReport(*body, state, clock, context, onEarth,
+                                observerBody.kind == solar::ObjectKind::Sun);
+    if (const auto satellite = solar::SatelliteOfObject(body->ref)) {
+        report.satellite = satellite;
+        report.aspect =
+            solar::AspectOfSatellite(state, parent, satellite->planet, satellite->index);
+    }
     if (args.Has("json")) {
         PrintReportJson(report);
     } else {
@@ -597,7 +793,9 @@ int RunPosition(const ParsedArguments& args) {
 
 extern const Command kPositionCommand{
     "position",
-    "apparent place of the Sun, the Moon, a planet or a star (BODY, a star's name, \"star:N\")",
+    "apparent place of the Sun, the Moon, a planet, a satellite (\"Io\", \"sat:jupiter:0\"), a "
+    "star (a name, \"star:N\"), a deep-sky object (\"M 31\", \"NGC 224\", a common name) or "
+    "a minor body",
     kOptions, RunPosition};
 
 }  // namespace vantor::cli

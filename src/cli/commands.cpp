@@ -6,6 +6,7 @@ namespace vantor::cli {
 
 // Declared next to each command's implementation.
 extern const Command kConstellationCommand;
+extern const Command kCrossIdCommand;
 #ifdef VANTOR_CHART_COMMAND
 extern const Command kChartCommand;
 #endif
@@ -22,6 +23,7 @@ extern const Command kInstallAsteroidsCommand;
 extern const Command kImportCometsCommand;
 extern const Command kApproachesCommand;
 extern const Command kPlacesCommand;
+extern const Command kSatellitesCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -29,13 +31,14 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
+        kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand, kCrossIdCommand,
         kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
         kPlacesCommand,
         kOrbitCommand,
         kInstallAsteroidsCommand,
         kImportCometsCommand,
         kApproachesCommand,
+        kSatellitesCommand,
     };
     return commands;
 }

@@ -1,93 +1,17 @@
 #include "gui/info_window.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
-#include <array>
-#include <optional>
 
-#include "astro/angles.h"
-#include "astro/settings.h"
 #include "catalog/catalogue.h"
-#include "catalog/star_position.h"
 #include "chart/solar_system.h"
-#include "events/riseset.h"
 #include "gui/desktop_state.h"
-#include "minor/pipeline.h"
+#include "gui/object_info.h"
 #include "minor/state.h"
-#include "shell/message_catalogue.h"
-#include "solar/instant_context.h"
-#include "solar/positions.h"
 
 namespace vantor::gui {
-namespace {
-
-// An information text without its formatting codes (ESC and one letter).
-std::string PlainText(const std::string& coded) {
-    std::string plain;
-    for (size_t i = 0; i < coded.size(); ++i) {
-        if (coded[i] == '\33') {
-            ++i;
-            continue;
-        }
-        plain += coded[i];
-    }
-    return plain;
-}
-
-struct Place {
-    double rightAscension = 0.0;
-    double declination = 0.0;
-    double altitude = 0.0;
-    double azimuth = 0.0;
-};
-
-// The apparent place of an object for the main instant and place.
-std::optional<Place> ApparentPlace(const solar::ObjectRef& object) {
-    astro::InstantContext context;
-    solar::BodyState body;
-    if (!solar::BuildInstantContext(context, gMainTime, gMainObserver, &body)) return std::nullopt;
-    bool ok = true;
-    switch (object.kind) {
-        case solar::ObjectKind::Sun:
-            break;
-        case solar::ObjectKind::Moon:
-            ok = solar::ComputeMoon(body, context);
-            break;
-        case solar::ObjectKind::Planet:
-            if (object.index < 0 || object.index >= solar::kPlanetCount) return std::nullopt;
-            ok = solar::ComputePlanet(body, static_cast<solar::PlanetIndex>(object.index), context);
-            break;
-        case solar::ObjectKind::Star: {
-            const auto star =
-                catalog::ReadStarRecord(static_cast<catalog::StarNumber>(object.index));
-            if (!star) return std::nullopt;
-            body = solar::BodyState{};
-            body.context = &context;
-            catalog::StarToBodyState(body, *star);
-            break;
-        }
-        case solar::ObjectKind::MinorBody: {
-            const auto& records = minor::gOrbitDatabase.records;
-            if (object.index < 0 || static_cast<std::size_t>(object.index) >= records.size())
-                return std::nullopt;
-            const minor::OrbitDataDisk& record = records[static_cast<std::size_t>(object.index)];
-            const auto orbit = minor::PreparedOrbit::Prepare(record);
-            if (!orbit) return std::nullopt;
-            ok = minor::ComputeOrbitBody(body, record, *orbit, context);
-            break;
-        }
-        default:
-            return std::nullopt;
-    }
-    if (!ok) return std::nullopt;
-    solar::FillHorizontal(body, context);
-    return Place{body.rightAscension, body.declination, body.altitude, body.azimuth};
-}
-
-std::string Line(shell::MessageNumber label, const std::string& value) {
-    return shell::CatalogueText(label) + " " + value + "\n";
-}
-
-}  // namespace
 
 std::string ObjectName(const solar::ObjectRef& object) {
     switch (object.kind) {
@@ -106,6 +30,9 @@ std::string ObjectName(const solar::ObjectRef& object) {
             return "Star " + std::to_string(object.index);
         }
         case solar::ObjectKind::DeepSky:
+            if (catalog::DeepSkyRecordAt(object.index))
+                return catalog::DeepSkyDisplayName(catalog::DeepSky(),
+                                                   static_cast<uint32_t>(object.index));
             return "Deep-sky object " + std::to_string(object.index + 1);
         case solar::ObjectKind::MinorBody: {
             const auto& records = minor::gOrbitDatabase.records;
@@ -124,38 +51,93 @@ std::string ObjectName(const solar::ObjectRef& object) {
 }
 
 std::string ObjectInfoText(const solar::ObjectRef& object) {
-    std::string text =
-        ObjectName(object) + "\n\n" + shell::CatalogueText(shell::kMsgCoordinatesHeading) + "\n";
-    const std::optional<Place> place = ApparentPlace(object);
-    if (!place) return text;
-    text += shell::CatalogueText(shell::kMsgTopocentricEquatorial) + "\n";
-    text += Line(shell::kMsgRightAscension, astro::FormatHours(place->rightAscension));
-    text += Line(shell::kMsgDeclination, astro::FormatDegrees(place->declination));
-    text += shell::CatalogueText(shell::kMsgHorizontal) + "\n";
-    text += Line(shell::kMsgAzimuth, astro::FormatDegrees(astro::DisplayAzimuth(place->azimuth)));
-    text += Line(shell::kMsgAltitude, astro::FormatDegrees(place->altitude));
-    // Rise, transit and set on the main instant's local day, at the main site.
-    const std::string block = events::RiseSetText(
-        events::RiseSetSky(astro::gCorrections, gMainObserver), gMainTime, object);
-    if (!block.empty()) text += "\n" + PlainText(block);
-    return text;
+    return DescriptionText(DescribeObject(object, gMainTime, gMainObserver));
 }
 
-InfoWindow::InfoWindow(const solar::ObjectRef& object, QWidget* parent)
-    : QWidget(parent, Qt::Window), object_(object) {
+InfoTextSource DescriptionSource() {
+    return [](const solar::ObjectRef& object) {
+        return DescriptionHtml(DescribeObject(object, gMainTime, gMainObserver));
+    };
+}
+
+InfoView::InfoView(QWidget* parent) : QTextBrowser(parent) {
+    setOpenExternalLinks(true);
+}
+
+void InfoView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        emit DoubleClicked();
+        event->accept();
+        return;
+    }
+    QTextBrowser::mouseDoubleClickEvent(event);
+}
+
+void InfoView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        emit EscapePressed();
+        event->accept();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+InfoPanel::InfoPanel(QWidget* parent) : QWidget(parent), source_(DescriptionSource()) {
+    setObjectName(QStringLiteral("infoPanel"));
+    view_ = new InfoView(this);
+    view_->setPlaceholderText(tr("Click an object on the chart to see what is known about it."));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    connect(view_, &InfoView::DoubleClicked, this, [this] {
+        if (object_) emit WindowRequested(*object_);
+    });
+    connect(view_, &InfoView::EscapePressed, this, &InfoPanel::CloseRequested);
+}
+
+void InfoPanel::ShowObject(const solar::ObjectRef& object) {
+    object_ = object;
+    Refresh();
+}
+
+void InfoPanel::Refresh() {
+    if (!object_) return;
+    // The reader's place in a long text stays where it was.
+    const int scrolled = view_->verticalScrollBar()->value();
+    view_->setHtml(source_(*object_));
+    view_->verticalScrollBar()->setValue(scrolled);
+}
+
+void InfoPanel::SetTextSource(InfoTextSource source) {
+    source_ = source ? std::move(source) : DescriptionSource();
+    Refresh();
+}
+
+QString InfoPanel::Text() const {
+    return view_->toPlainText();
+}
+
+InfoWindow::InfoWindow(const solar::ObjectRef& object, InfoTextSource source, QWidget* parent)
+    : QWidget(parent, Qt::Window), object_(object), source_(std::move(source)) {
     setAttribute(Qt::WA_DeleteOnClose);  // disposed of by the event loop once closed
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("infoWindow"));
     setWindowTitle(QString::fromStdString(ObjectName(object)));
-    text_ = new QTextBrowser(this);
-    text_->setPlainText(QString::fromStdString(ObjectInfoText(object)));
+    view_ = new InfoView(this);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_);
-    resize(360, 280);
+    layout->addWidget(view_);
+    connect(view_, &InfoView::EscapePressed, this, &QWidget::close);
+    resize(380, 480);
+    Refresh();
+}
+
+void InfoWindow::Refresh() {
+    const int scrolled = view_->verticalScrollBar()->value();
+    view_->setHtml(source_ ? source_(object_) : DescriptionSource()(object_));
+    view_->verticalScrollBar()->setValue(scrolled);
 }
 
 QString InfoWindow::Text() const {
-    return text_->toPlainText();
+    return view_->toPlainText();
 }
 
 }  // namespace vantor::gui

@@ -1,11 +1,15 @@
-// The information window of an object picked on the chart: for now its
-// name and its coordinate block (apparent right ascension and declination,
-// azimuth and altitude for the main instant and place). The window closes
-// itself and is disposed of by the event loop.
+// The information about an object of the chart: a panel docked beside the
+// chart that shows the object picked last and follows the instant and the
+// place as they change, and windows opened from it (double-click on its
+// text) that do the same for one object each. Esc closes the panel. The
+// text comes from a source that can be switched; the default is the
+// description of gui/object_info.h, computed from the position pipelines.
 #pragma once
 
 #include <QTextBrowser>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "solar/body_state.h"
@@ -18,19 +22,70 @@ namespace vantor::gui {
 // The object's name: a planet's, a named star's, or its kind and number.
 std::string ObjectName(const solar::ObjectRef& object);
 
-// The window's text: the name, then the coordinate block.
+// The object's description for the main instant and place as plain text.
 std::string ObjectInfoText(const solar::ObjectRef& object);
 
+// Where the panel's text comes from: the object's text as Qt rich text,
+// for the main instant and place.
+using InfoTextSource = std::function<QString(const solar::ObjectRef&)>;
+// The description from the pipelines.
+InfoTextSource DescriptionSource();
+
+// The text view of the panel and the windows: a double-click asks for a
+// window of its own, Esc for closing.
+class InfoView final : public QTextBrowser {
+    Q_OBJECT
+  public:
+    explicit InfoView(QWidget* parent = nullptr);
+
+  signals:
+    void DoubleClicked();
+    void EscapePressed();
+
+  protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class InfoPanel final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit InfoPanel(QWidget* parent = nullptr);
+
+    // Shows an object (and computes its text now).
+    void ShowObject(const solar::ObjectRef& object);
+    std::optional<solar::ObjectRef> Object() const { return object_; }
+    // Computes the text again, for a new instant or place.
+    void Refresh();
+    void SetTextSource(InfoTextSource source);
+    QString Text() const;
+
+  signals:
+    // A double-click on the text: the object in a window of its own.
+    void WindowRequested(solar::ObjectRef object);
+    // Esc in the panel.
+    void CloseRequested();
+
+  private:
+    std::optional<solar::ObjectRef> object_;
+    InfoTextSource source_;
+    InfoView* view_;
+};
+
+// A window of its own for one object; it closes itself and is disposed of
+// by the event loop.
 class InfoWindow final : public QWidget {
     Q_OBJECT
   public:
-    explicit InfoWindow(const solar::ObjectRef& object, QWidget* parent = nullptr);
+    InfoWindow(const solar::ObjectRef& object, InfoTextSource source, QWidget* parent = nullptr);
     const solar::ObjectRef& Object() const { return object_; }
+    void Refresh();
     QString Text() const;
 
   private:
     solar::ObjectRef object_;
-    QTextBrowser* text_;
+    InfoTextSource source_;
+    InfoView* view_;
 };
 
 }  // namespace vantor::gui

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <vector>
 
+#include "chart/settings.h"
 #include "chart/text.h"
+#include "shell/progdir.h"
 
 namespace vantor::gui {
 
@@ -22,6 +24,21 @@ QColor ToQColor(chart::Rgb c) {
 
 constexpr int kSheetColumns = 12;
 constexpr int kSheetRows = 7;
+// The generated sheet goes on beyond style 4's twelve sizes for the graded
+// style's brighter stars.
+constexpr int kGeneratedColumns = 41;
+
+// Generated sheets by pixel ratio and colours: a chart drawn many times a
+// second (time flowing) draws its shapes once.
+struct GeneratedSheet {
+    double ratio;
+    std::array<QRgb, 8> colours;
+    QImage image;
+};
+std::vector<GeneratedSheet>& GeneratedSheets() {
+    static std::vector<GeneratedSheet> sheets;
+    return sheets;
+}
 
 }  // namespace
 
@@ -109,6 +126,11 @@ void QtRaster::SetDrawMode(chart::DrawMode mode) {
 
 void QtRaster::SetLineWidth(double width) {
     lineWidth_ = width > 0 ? width : 1.0;
+}
+
+void QtRaster::SetOpacity(double opacity) {
+    Flush();
+    painter_.setOpacity(std::clamp(opacity, 0.0, 1.0));
 }
 
 void QtRaster::Clear(int pen) {
@@ -335,6 +357,14 @@ void QtRaster::InvertColours(const chart::Rect& rect) {
     painter_.restore();
 }
 
+void QtRaster::DrawImage(int x, int y, int width, int height, std::span<const uint32_t> argb) {
+    if (width <= 0 || height <= 0 || argb.size() < size_t(width) * size_t(height)) return;
+    Flush();
+    const QImage image(reinterpret_cast<const uchar*>(argb.data()), width, height, width * 4,
+                       QImage::Format_ARGB32);
+    painter_.drawImage(QPoint(x, y), image);
+}
+
 QImage ReadImageFile(const std::filesystem::path& file, std::uint64_t largest) {
     std::string reason;
     const auto bytes = shell::ReadDataFile(file, largest, reason);
@@ -361,11 +391,28 @@ void QtRaster::UseGeneratedStarShapes(double pixelRatio) {
 
 void QtRaster::DrawGeneratedStarShapes() {
     const double pixelRatio = generatedSheetRatio_;
+    const int cell =
+        static_cast<int>(std::ceil((2 * (1.2 + 0.6 * (kGeneratedColumns - 1)) + 2) * pixelRatio)) |
+        1;
+    std::array<QRgb, 8> key{};
+    for (int row = 0; row < kSheetRows; ++row) {
+        key[static_cast<size_t>(row)] =
+            colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)].rgb();
+    }
+    key[7] = colours_[chart::kTextPen].rgb();
+    sheetInfo_ = {kGeneratedColumns, kSheetRows, cell, cell, cell / 2, cell / 2};
+    for (const GeneratedSheet& g : GeneratedSheets()) {
+        if (g.ratio == pixelRatio && g.colours == key) {
+            sheet_ = g.image;
+            return;
+        }
+    }
     // Column c is a star of radius c: a bright core in the row's spectral
     // colour, lightened towards white, fading out to the radius; the
-    // smallest cells are also dimmer, so that size and brightness agree.
-    const int cell = static_cast<int>(std::ceil((2 * (1.2 + 0.6 * 11) + 2) * pixelRatio)) | 1;
-    sheet_ = QImage(cell * kSheetColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
+    // smallest cells are also dimmer, so that size and brightness agree,
+    // and the cells beyond style 4's twelve grow a brighter, wider core.
+    sheet_ =
+        QImage(cell * kGeneratedColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
     sheet_.fill(Qt::transparent);
     QPainter p(&sheet_);
     p.setRenderHint(QPainter::Antialiasing);
@@ -380,21 +427,32 @@ void QtRaster::DrawGeneratedStarShapes() {
     };
     for (int row = 0; row < kSheetRows; ++row) {
         const QColor base = colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)];
-        for (int column = 0; column < kSheetColumns; ++column) {
+        for (int column = 0; column < kGeneratedColumns; ++column) {
             const QPointF centre(column * cell + cell / 2 + 0.5, row * cell + cell / 2 + 0.5);
             const double radius = (1.2 + 0.6 * column) * pixelRatio;
             const double strength = std::min(1.0, 0.4 + 0.12 * column);
+            const double extra = std::clamp((column - (kSheetColumns - 1)) / 14.0, 0.0, 1.0);
             QRadialGradient g(centre, radius);
-            g.setColorAt(0.0, tint(base, 0.85, strength));
-            g.setColorAt(0.3, tint(base, 0.7, strength));
-            g.setColorAt(0.65, tint(base, 0.45, 0.55 * strength));
+            g.setColorAt(0.0, tint(base, 0.85 + 0.1 * extra, strength));
+            g.setColorAt(0.3 + 0.15 * extra, tint(base, 0.7 + 0.1 * extra, strength));
+            g.setColorAt(0.65, tint(base, 0.45, (0.55 + 0.3 * extra) * strength));
             g.setColorAt(1.0, tint(base, 0.45, 0.0));
             p.setBrush(g);
             p.drawEllipse(centre, radius, radius);
         }
     }
     p.end();
-    sheetInfo_ = {kSheetColumns, kSheetRows, cell, cell, cell / 2, cell / 2};
+    auto& sheets = GeneratedSheets();
+    if (sheets.size() >= 8) sheets.erase(sheets.begin());
+    sheets.push_back({pixelRatio, key, sheet_});
+}
+
+void UseChartStarShapes(QtRaster& raster, double pixelRatio) {
+    const std::string& name = chart::gStars.starShapeSheet;
+    if (!name.empty() &&
+        raster.LoadStarShapeSheet(shell::ProgPath("PROGDIR:Data/Starshape/" + name)))
+        return;
+    raster.UseGeneratedStarShapes(pixelRatio);
 }
 
 }  // namespace vantor::gui

@@ -46,6 +46,7 @@ class QtRaster final : public chart::Raster {
     void SetPen(int pen) override;
     void SetDrawMode(chart::DrawMode mode) override;
     void SetLineWidth(double width) override;
+    void SetOpacity(double opacity) override;
     void Clear(int pen) override;
     void WritePixel(int x, int y) override;
     chart::Rgb ReadPixel(int x, int y) const override;
@@ -62,6 +63,7 @@ class QtRaster final : public chart::Raster {
     chart::SpriteSheetInfo SpriteSheet() const override;
     void CopySpriteCell(int column, int row, int x, int y) override;
     void InvertColours(const chart::Rect& rect) override;
+    void DrawImage(int x, int y, int width, int height, std::span<const uint32_t> argb) override;
 
     // A star-shape sheet: a picture of 12 columns (radius 0 to 11) and 7
     // rows (spectral classes O to M), the hot spot in each cell's centre.
@@ -114,5 +116,9 @@ class QtRaster final : public chart::Raster {
 // so that a FIFO or a device in its place never blocks or fills the memory;
 // a null image otherwise, as for a file that is not a picture.
 QImage ReadImageFile(const std::filesystem::path& file, std::uint64_t largest = 64u << 20);
+// The star shapes of the chart settings: the sheet named there, below
+// Data/Starshape/ of the program directory, when it loads; otherwise the
+// generated shapes for the pixel ratio.
+void UseChartStarShapes(QtRaster& raster, double pixelRatio);
 
 }  // namespace vantor::gui

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -20,6 +21,7 @@
 
 #include "astro/precession.h"
 #include "catalog/catalogue.h"
+#include "catalog/surface_maps.h"
 #include "chart/positions.h"
 #include "events/meteors.h"
 #include "gui/application.h"
@@ -47,6 +49,7 @@
 #include "shell/screen_mode.h"
 #include "shell/sound.h"
 #include "shell/startup_options.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::gui {
@@ -149,8 +152,17 @@ int OpenToolkit(Session& s) {
     return 0;
 }
 
+// How to make a data tree that is not there: the exact command for this
+// program directory.
+std::string DataTreeHint() {
+    std::error_code error;
+    if (std::filesystem::exists(shell::ProgPath("PROGDIR:Data/stars.data"), error)) return {};
+    return "\n\nThe data tree has not been generated. Generate it with:\n  vantor-datagen --progdir \"" +
+           shell::ProgramDirectory().string() + "\"";
+}
+
 int Report(const shell::DataFileError& error) {
-    shell::ReportError(error.Message());
+    shell::ReportError(error.Message() + DataTreeHint());
     return kFailed;
 }
 
@@ -171,12 +183,16 @@ int LoadFixedData(Session& s) {
     if (auto error = solar::LoadPlanetSeriesFiles()) return Report(*error);
     s.Step("lunar series");
     if (auto error = solar::LoadLunarSeriesFile()) return Report(*error);
+    s.Step("satellite data");
+    if (auto error = solar::LoadSatelliteFiles()) return Report(*error);
 
     s.Step("low-memory handler");
     shell::InstallLowMemoryHandler();
+    shell::AddCacheEmptier(catalog::FreeSurfaceMaps);
     s.exits->Register(shell::ExitResource::LowMemoryHandler, [] {
         shell::RemoveLowMemoryHandler();
         shell::RemoveCacheEmptiers();
+        catalog::FreeSurfaceMaps();
     });
     s.Step("fixed matrices");
     astro::PrecessionB1950ToJ2000();
@@ -316,6 +332,7 @@ void LoadStartProject(Session& s) {
         if (!file.empty()) s.window->LoadProject(file, true, true);
     }
     s.window->StateChanged();
+    s.window->MarkStartingState();
 }
 
 // Termination requests (SIGTERM, SIGINT, SIGHUP) close the main window as
@@ -335,7 +352,7 @@ void CloseOnTerminationSignals(Session& s) {
         char bytes[16];
         while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
         }
-        s.window->close();
+        s.window->CloseWithoutAsking();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -405,7 +422,7 @@ int RunStartup(Session& s) {
     s.Step("event loop");
     shell::PlaySound(shell::kCueStartupFinished);
     if (const auto ms = s.commandLine->quitAfterMilliseconds) {
-        QTimer::singleShot(*ms, s.window.get(), [&s] { s.window->close(); });
+        QTimer::singleShot(*ms, s.window.get(), [&s] { s.window->CloseWithoutAsking(); });
     }
     const int status = DesktopApplication::exec();
     return DesktopApplication::OutOfMemory() ? kFailed : status;

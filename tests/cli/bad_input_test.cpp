@@ -151,6 +151,38 @@ const BadInput kBadInputs[] = {
      {"search", "Sirius"},
      20,
      "Can't open Data/stars.data"},
+    {"deep_sky_a_fifo",
+     [](const fs::path& p) {
+         fs::remove(p / "Data/DeepSky/ds.data");
+         ASSERT_EQ(::mkfifo((p / "Data/DeepSky/ds.data").c_str(), 0600), 0);
+     },
+     {"search", "Sirius"},
+     20,
+     "Can't open Data/DeepSky/ds.data"},
+    // The optional deep-sky files: a FIFO in their place is passed over.
+    {"deep_sky_names_a_fifo",
+     [](const fs::path& p) {
+         for (const char* name : {"Data/DeepSky/names.data", "Data/DeepSky/dreyer.data"}) {
+             fs::remove(p / name);
+             ASSERT_EQ(::mkfifo((p / name).c_str(), 0600), 0);
+         }
+     },
+     {"search", "Sirius"},
+     0,
+     ""},
+    {"deep_sky_record_off_the_sphere",
+     [](const fs::path& p) {
+         std::vector<uint8_t> objects = ReadBytes(p / "Data/DeepSky/ds.data");
+         ASSERT_GE(objects.size(), 8u);
+         // The declination of the first object: a float NaN.
+         objects[4] = 0x7f;
+         objects[5] = 0xc0;
+         objects[6] = objects[7] = 0;
+         WriteBytes(p / "Data/DeepSky/ds.data", objects);
+     },
+     {"search", "Sirius"},
+     20,
+     "Can't open Data/DeepSky/ds.data"},
     // The file that is wrong is the one named.
     {"stars_cut_to_half",
      [](const fs::path& p) {

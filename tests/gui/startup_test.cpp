@@ -72,12 +72,13 @@ TEST_F(DesktopProgram, ReachesTheEventLoopWithSmallFixtures) {
     const auto r = Start({"--quit-after", "50", "--trace-startup"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     const std::vector<std::string> steps{
-        "window system",      "planetary series",    "lunar series",
-        "low-memory handler", "fixed matrices",      "window size",
-        "start cue",          "program fonts",       "locale",
-        "message catalogue",  "chart fonts",         "catalogues",
-        "main window",        "time zone",           "show window",
-        "start project",      "star position cache", "event loop"};
+        "window system",  "planetary series",   "lunar series",
+        "satellite data", "low-memory handler", "fixed matrices",
+        "window size",    "start cue",          "program fonts",
+        "locale",         "message catalogue",  "chart fonts",
+        "catalogues",     "main window",        "time zone",
+        "show window",    "start project",      "star position cache",
+        "event loop"};
     EXPECT_EQ(Lines(r.err, "startup: "), steps);
     // Everything is released, in the fixed order, the toolkit last.
     const std::vector<std::string> released = Lines(r.err, "exit: ");
@@ -150,6 +151,16 @@ TEST_F(DesktopProgram, AMissingSeriesFileEndsTheStartWithStatus20) {
     const std::vector<std::string> released = Lines(r.err, "exit: ");
     EXPECT_NE(std::find(released.begin(), released.end(), "data files"), released.end());
     EXPECT_EQ(released.back(), "toolkit");
+}
+
+TEST_F(DesktopProgram, WithoutADataTreeTheRequesterSaysHowToGenerateIt) {
+    fs::remove_all(progdir_.Path() / "Data");
+    const auto r = Start({"--quit-after", "50"});
+    EXPECT_EQ(r.exitStatus, 20);
+    const std::string command =
+        "vantor-datagen --progdir \"" + fs::absolute(progdir_.Path()).lexically_normal().string() +
+        "\"";
+    EXPECT_NE(r.err.find(command), std::string::npos) << r.err;
 }
 
 // Whatever stands in place of the Milky Way file, the start ends with the

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -73,7 +75,7 @@ class ApophisPassage : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated Data/DE404";
+            VANTOR_SKIP_WITHOUT_DATA("no generated Data/DE404");
         }
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
         ASSERT_FALSE(solar::LoadSeriesFiles().has_value());

@@ -10,6 +10,7 @@
 #include "astro/angles.h"
 #include "astro/precession.h"
 #include "astro/settings.h"
+#include "astro/terrestrial_clock.h"
 #include "shell/progdir.h"
 #include "solar/instant_context.h"
 #include "solar/series_evaluation.h"
@@ -73,10 +74,10 @@ class Positions : public ::testing::Test {
 
 // A clock showing the UT instant whose TT is the given calendar instant.
 astro::CivilTime ClockAtTT(int year, int month, int day, double hour) {
-    const double tt = astro::JulianDayFromCalendar(day, month, year, hour / 24.0, 0.0);
-    astro::CivilTime clock;
-    clock.SetJulianDay(astro::UniversalFromTerrestrial(tt));
-    return clock;
+    const auto clock = astro::ClockAtTerrestrialTime(
+        astro::JulianDayFromCalendar(day, month, year, hour / 24.0, 0.0));
+    EXPECT_TRUE(clock.has_value());
+    return clock.value_or(astro::CivilTime());
 }
 
 astro::CorrectionSettings Only(bool precession, bool nutation, bool lightTime, bool annual) {

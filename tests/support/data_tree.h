@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -29,4 +31,14 @@ bool DataRequired();
                        << " although VANTOR_REQUIRE_DATA is set";                            \
             GTEST_SKIP() << "no generated " << (relative) << " in " << VANTOR_BUILD_PROGDIR; \
         }                                                                                    \
+    } while (false)
+
+// The same for a test that checks its files itself: skip with `message` when
+// they are absent, fail when the data is required.
+#define VANTOR_SKIP_WITHOUT_DATA(message)                            \
+    do {                                                             \
+        if (::vantor::test::DataRequired())                          \
+            FAIL() << (message) << " in " << VANTOR_BUILD_PROGDIR    \
+                   << " although VANTOR_REQUIRE_DATA is set";        \
+        GTEST_SKIP() << (message) << " in " << VANTOR_BUILD_PROGDIR; \
     } while (false)

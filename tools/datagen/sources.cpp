@@ -28,6 +28,8 @@ constexpr std::array kSources{
                   "BSD-2-Clause"},
     SourcePackage{PackageKind::Debian, "kstars-data", "5:3.6.2-2",
                   "f48e4a101ddab20f1cf35879c821f9fa2ca1b459c5ea78eef99555fe22cf35aa", "GPL-2+"},
+    SourcePackage{PackageKind::Debian, "xplanet-images", "1.3.1-3",
+                  "72ea3f8686c9cc5f8db4797194aff10da30283ad6bce850e6f38401884d21d59", "GPL-2+"},
     SourcePackage{PackageKind::Debian, "python3-astropy", "5.2.1-2+deb12u1",
                   "5eaf4902cc15b673a5c761c691760dfff012ed2bfd2c061fba95c5785fcce41d",
                   "BSD-3-Clause"},
@@ -42,6 +44,8 @@ constexpr std::array kSources{
                   "c0b80bf0e08006a60f56621d6bc49f8c7131f4d1fef6737a165a673431f4b518", "MIT"},
     SourcePackage{PackageKind::Npm, "@rapideditor/country-coder", "5.6.1",
                   "6b13dfc427ed42a6d78da66eab6a0faf5969c0ccc23e59c1eb4d659592b4b6a6", "ISC"},
+    SourcePackage{PackageKind::Debian, "xplanet", "1.3.1-3+b1",
+                  "4081fb02d71588a886467dbdc62d9ed5732a46af74503e0f6b74de2e434b8755", "GPL-2+"},
 };
 
 std::string ShellQuote(const std::filesystem::path& path) {

@@ -7,10 +7,13 @@ extern const Stage kDe404Stage;
 extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
+extern const Stage kDeepSkyStage;
 extern const Stage kAlmanacStage;
 extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
+extern const Stage kSatellitesStage;
+extern const Stage kMapsStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
@@ -22,6 +25,9 @@ std::span<const Stage> Stages() {
         kMinorBodiesStage,
         kPlacesStage,
         kFlagsStage,
+        kDeepSkyStage,
+        kSatellitesStage,
+        kMapsStage,
     };
     return stages;
 }
