@@ -11,6 +11,7 @@
 #include "chart/redraw.h"
 #include "chart/settings.h"
 #include "chart/solar_system.h"
+#include "chart/star_layer.h"
 #include "chart/star_marks.h"
 #include "minor/magnitude.h"
 #include "minor/pipeline.h"
@@ -221,7 +222,12 @@ bool DrawMinorBodies(const ChartContext& ctx) {
     cache.assign(records.size(), kOffChart);
     if (!gMinorBodies.show || records.empty() || !ctx.instant) return true;
 
-    const double limit = gMinorBodies.magnitudeLimit;
+    // On a sky chart the bodies are drawn as far as the stars around them
+    // (and a bright sky hides them as it hides the stars); the
+    // solar-system view has no stars and keeps the layer's limit.
+    const double limit = ctx.frame == ChartFrame::Space
+                             ? gMinorBodies.magnitudeLimit
+                             : std::fmin(gMinorBodies.magnitudeLimit, FieldMagnitudeLimit(ctx));
     std::vector<DrawnMinorBody> drawn;
     const auto consider = [&](std::size_t index) {
         if (IsObserver(index)) return;

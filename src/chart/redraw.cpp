@@ -5,6 +5,7 @@
 
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "chart/colours.h"
 #include "chart/constellations.h"
 #include "chart/deep_sky_layer.h"
@@ -102,11 +103,13 @@ bool DrawLayers(const ChartContext& ctx) {
         if (!DrawDeepSky(ctx) || StopRequested(ctx)) return false;
         if (!DrawExtendedCatalogues(ctx)) return false;
         if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
-        DrawDeepSkyLabels(ctx);
     }
+    // Label places by priority: the status line and compass points, the
+    // Sun, Moon and planets, the star names, then deep-sky designations.
     ReserveFixedLabelBoxes(ctx);
     const SolarSystemPlan bodies = PlanSolarSystem(ctx);
     if (sky && !DrawConstellationLayer(ctx)) return false;
+    if (sky) DrawDeepSkyLabels(ctx);
     if (!DrawSolarSystem(ctx, bodies) || StopRequested(ctx)) return false;
     DrawGridsAndLines(ctx);
     DrawGround(ctx);
@@ -174,6 +177,9 @@ RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time
     PaintSky(ctx, colours);
     gPositions.ResetBodies();
     gPositions.ResetStars(catalog::StarCount());
+    // Also where the layer is not drawn (the solar-system view), so that no
+    // object of an earlier chart is hit.
+    gPositions.ResetDeepSky(catalog::DeepSky().records.size());
     BuildStarFrame(ctx);
 
     if (!DrawLayers(ctx)) {

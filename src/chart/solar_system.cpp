@@ -15,6 +15,7 @@
 #include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
+#include "chart/star_layer.h"
 #include "chart/star_marks.h"
 #include "shell/message_catalogue.h"
 #include "solar/positions.h"
@@ -497,13 +498,16 @@ SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
             BodyState drawn = state;
             Consider(ctx, ref, drawn, list);
         }
+        // Satellites are drawn as far as the stars around them; the
+        // planets and the Moon keep the layer's own limit, to be found in
+        // daylight too.
         if (hasSatellites && computed) {
             for (int i = 0; i < solar::PlanetSatelliteCount(p); ++i) {
                 const ObjectRef moon{solar::SatelliteKind(p), i};
                 if (IsObserver(moon)) continue;
                 BodyState satellite;
                 if (solar::ComputeSatellite(satellite, p, i, state, instant) &&
-                    satellite.magnitude <= limit) {
+                    satellite.magnitude <= std::fmin(limit, FieldMagnitudeLimit(ctx))) {
                     Consider(ctx, moon, satellite, list);
                 }
             }

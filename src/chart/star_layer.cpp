@@ -258,6 +258,14 @@ double StarMagnitudeLimit(const ChartContext& ctx) {
     return std::fmin(limit, ctx.skyStarLimit);
 }
 
+double FieldMagnitudeLimit(const ChartContext& ctx) {
+    double limit = StarMagnitudeLimit(ctx);
+    if (ctx.field <= gStars.extendedField) {
+        limit = std::fmax(limit, std::fmin(gStars.extendedLimit, ctx.skyStarLimit));
+    }
+    return limit;
+}
+
 int MagnitudeLimit10(double limit) {
     if (!(limit < 1000.0)) return 10000;
     return static_cast<int>(std::floor(limit * 10.0 + 1e-9));

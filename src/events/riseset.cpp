@@ -8,6 +8,7 @@
 #include "astro/angles.h"
 #include "astro/constants.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "catalog/star_position.h"
 #include "minor/pipeline.h"
 #include "minor/state.h"
@@ -346,6 +347,16 @@ std::optional<astro::Vector3> RiseSetOrbit::PlaceAt(const SearchContext& s) cons
     return PlaceVector(body, body.distance);
 }
 
+RiseSetObjekt::RiseSetObjekt(const SkyModel& sky, const catalog::DeepSkyRecord& object)
+    : RiseSet(sky, false, 0.0, 4, 8.0), object_(object) {}
+
+std::optional<astro::Vector3> RiseSetObjekt::PlaceAt(const SearchContext& s) const {
+    solar::BodyState body;
+    body.context = &s.context;
+    catalog::DeepSkyToBodyState(body, object_);
+    return PlaceVector(body, kStarDistanceAu);
+}
+
 // --- The kinds ---------------------------------------------------------------
 
 namespace {
@@ -377,6 +388,12 @@ std::unique_ptr<RiseSet> MakeStern(const SkyModel& sky, int index) {
     return std::make_unique<RiseSetStern>(sky, *record);
 }
 
+std::unique_ptr<RiseSet> MakeObjekt(const SkyModel& sky, int index) {
+    const catalog::DeepSkyRecord* record = catalog::DeepSkyRecordAt(index);
+    if (!record) return nullptr;
+    return std::make_unique<RiseSetObjekt>(sky, *record);
+}
+
 struct RiseSetKind {
     solar::ObjectKind kind;
     Maker make;  // null: the kind's records are not there yet
@@ -390,7 +407,7 @@ constexpr RiseSetKind kRiseSetKinds[] = {
     {solar::ObjectKind::MinorBody, MakeOrbit},
     {solar::ObjectKind::Moon, MakeMond},
     {solar::ObjectKind::Star, MakeStern},
-    {solar::ObjectKind::DeepSky, nullptr},  // RiseSetObjekt: with the deep-sky catalogue
+    {solar::ObjectKind::DeepSky, MakeObjekt},  // by record number
 };
 
 }  // namespace

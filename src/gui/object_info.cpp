@@ -1,5 +1,7 @@
 #include "gui/object_info.h"
 
+#include <optional>
+
 #include <QObject>
 #include <cmath>
 #include <cstdio>
@@ -288,23 +290,32 @@ void AddRiseSet(ObjectDescription& d, const solar::ObjectRef& object, const astr
         events::RiseSetText(events::RiseSetSky(astro::gCorrections, observer), time, object);
     if (coded.empty()) return;
     InfoSection section{Tr("Rise, transit and set"), {}};
+    // A line opens with its label in bold ("Rise", then the time "23:17"):
+    // the label ends where the bold ends, not at a colon of the time.
     std::string line;
+    std::optional<size_t> labelEnd;
     const auto flush = [&] {
         if (!line.empty()) {
-            const size_t colon = line.find(':');
-            if (colon != std::string::npos && colon + 1 < line.size()) {
-                std::string value = line.substr(colon + 1);
+            if (labelEnd && *labelEnd < line.size()) {
+                std::string value = line.substr(*labelEnd);
                 while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-                section.lines.push_back({line.substr(0, colon), value});
+                section.lines.push_back({line.substr(0, *labelEnd), value});
             } else {
                 section.lines.push_back({line, ""});
             }
         }
         line.clear();
+        labelEnd.reset();
     };
+    bool bold = false;
     for (size_t i = 0; i < coded.size(); ++i) {
         if (coded[i] == '\33') {
-            ++i;
+            if (i + 1 < coded.size()) {
+                const char code = coded[++i];
+                if (code == 'b' && line.empty()) bold = true;
+                if (code == 'n' && bold && !labelEnd) labelEnd = line.size();
+                if (code == 'n') bold = false;
+            }
         } else if (coded[i] == '\n') {
             flush();
         } else {

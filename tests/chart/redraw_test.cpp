@@ -229,10 +229,13 @@ TEST_F(RedrawTest, LayersComeInTheirFixedOrder) {
 TEST_F(RedrawTest, TheDaySkyIsBlueAndHidesTheStars) {
     UseStars(SpreadStars(200, 40));             // magnitudes −1.0 to 4.0
     time_.SetDateTime(15, 3, 2024, 11, 15, 0);  // the Sun some 40° up at 11° E
+    // A deep-sky object of magnitude 4 by the pole: hidden by day as well.
+    catalog::Catalogue().deepSky.records = {vantor::test::DeepSkyFixture(30, 89, {"NGC 9998"}, 40)};
     gChartMode = ChartMode::Horizontal;
     gChartView = {};
     ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
     EXPECT_EQ(Count('P', Ramp), 0u);
+    EXPECT_FALSE(gPositions.deepSky.at(0).Drawn());
     EXPECT_EQ(raster_->clears, 2);  // black first, then the day's colour
     const Rgb sky = raster_->ReadPixel(2, 300);
     ASSERT_EQ(raster_->PenAt(2, 300), kBackgroundPen);
@@ -242,6 +245,7 @@ TEST_F(RedrawTest, TheDaySkyIsBlueAndHidesTheStars) {
     gSky.daylight = false;
     ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
     EXPECT_GT(Count('P', Ramp), 20u);
+    EXPECT_TRUE(gPositions.deepSky.at(0).Drawn());
     EXPECT_EQ(raster_->clears, 1);
     EXPECT_EQ(raster_->ReadPixel(2, 300), (Rgb{0, 0, 0}));
 }
@@ -294,6 +298,46 @@ TEST_F(RedrawTest, PlanetNamesGoBeforeStarNames) {
     }
 }
 
+// A deep-sky object right beside Jupiter: the planet keeps its first place,
+// below right of its disc, and the object's designation gives way.
+TEST_F(RedrawTest, PlanetNamesGoBeforeDeepSkyDesignations) {
+    shell::SetProgramDirectory(VANTOR_SOURCE_DIR);
+    ASSERT_TRUE(shell::OpenMessageCatalogue());
+    shell::SetProgramDirectory(dir_.Path());
+    astro::InstantContext instant;
+    solar::BuildInstantContext(instant, time_, site_);
+    solar::BodyState jupiter;
+    ASSERT_TRUE(solar::ComputePlanet(jupiter, solar::PlanetIndex::Jupiter, instant));
+    const double ra = jupiter.rightAscension / kDeg, dec = jupiter.declination / kDeg;
+    UseStars({{ra + 5, dec + 5, 60}});
+    catalog::Catalogue().deepSky.records = {
+        vantor::test::DeepSkyFixture(ra, dec - 0.05, {"NGC 9999"}, 80)};
+    const DeepSkySettings deepSky = gDeepSky;
+    gDeepSky = DeepSkySettings{};
+    gSolarSystem.layerOn = true;
+    gConstellations.labels = ConstellationLabels::None;
+    gChartOptions.statusLine = false;
+    Equatorial(ra, dec, 30);
+    const RedrawOutcome outcome = Redraw().outcome;
+    gDeepSky = deepSky;
+    ASSERT_EQ(outcome, RedrawOutcome::Completed);
+    ASSERT_TRUE(gPositions.deepSky.at(0).Drawn());
+    const RecordingRaster::Text* planet = nullptr;
+    const RecordingRaster::Text* object = nullptr;
+    for (const auto& t : raster_->texts) {
+        if (t.text == "Jupiter") planet = &t;
+        if (t.text == "NGC 9999") object = &t;
+    }
+    ASSERT_NE(planet, nullptr);
+    const ChartPosition j = gPositions.planets[4];
+    EXPECT_GT(planet->x, j.x);
+    EXPECT_GT(planet->top, j.y);
+    if (object) {
+        EXPECT_FALSE(object->x < planet->x + 42 && planet->x < object->x + 50 &&
+                     object->top < planet->top + 10 && planet->top < object->top + 10);
+    }
+}
+
 // From afar: the bodies and their orbits, no stars; every body a disc, the
 // Moon named beside the Earth.
 TEST_F(RedrawTest, TheSolarSystemViewShowsTheBodiesAlone) {
@@ -305,8 +349,12 @@ TEST_F(RedrawTest, TheSolarSystemViewShowsTheBodiesAlone) {
     gChartMode = ChartMode::SolarSystem;
     gChartView = {};
     gChartView.spaceField = 170 * kDeg;  // every planet
+    // A deep-sky object of an earlier chart is not there to be picked.
+    gPositions.ResetDeepSky(4);
+    gPositions.SetDeepSky(2, ChartPosition{500, 400});
     ASSERT_EQ(Redraw(1000, 800).outcome, RedrawOutcome::Completed);
     for (const ChartPosition& p : gPositions.stars) EXPECT_FALSE(p.Drawn());
+    for (const ChartPosition& p : gPositions.deepSky) EXPECT_FALSE(p.Drawn());
     EXPECT_EQ(Count('P', Ramp), 0u);
     int onChart = 0;
     for (const ChartPosition& p : gPositions.planets) {
