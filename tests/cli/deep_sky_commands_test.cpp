@@ -80,7 +80,7 @@ TEST(DeepSkyPositionCommand, UnknownNamesAreUsageErrors) {
 }
 
 TEST(DeepSkyRiseSetCommand, RisesAndSetsByAnyName) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     // Greenwich, 2024-01-15 (UT): M 42 rises 16:21, transits 21:57 and sets
     // 03:37 (PyEphem 4.1.4, tools/reference/pyephem_riseset_deepsky.py);
     // M 31 never sets there.
