@@ -120,6 +120,28 @@ int DaysInMonth(int month, int year) {
     return leap ? days + 1 : days;
 }
 
+JulianDay UniversalFromTerrestrial(JulianDay julianDayTT) {
+    JulianDay ut = julianDayTT;
+    for (int round = 0; round < 3; ++round) ut = julianDayTT - DeltaT(ut) / 86400.0;
+    return ut;
+}
+
+bool IsSupportedYear(int year) {
+    return year >= kEarliestYear && year <= kLatestYear;
+}
+
+JulianDay EarliestJulianDay() {
+    return JulianDayFromCalendar(1, 1, kEarliestYear, 0.0, 0.0);
+}
+
+JulianDay LatestJulianDay() {
+    return JulianDayFromCalendar(1, 1, kLatestYear + 1, 0.0, 0.0);
+}
+
+bool IsSupportedJulianDay(JulianDay julianDay) {
+    return julianDay >= EarliestJulianDay() && julianDay < LatestJulianDay();
+}
+
 bool IsValidDate(int day, int month, int year) {
     if (year == 0 || day < 1 || day > DaysInMonth(month, year)) return false;
     return !(year == 1582 && month == 10 && day > 4 && day < 15);
@@ -346,7 +368,7 @@ void CivilTime::Recompute() {
 }
 
 bool CivilTime::SetDate(int day, int month, int year) {
-    if (!IsValidDate(day, month, year)) return false;
+    if (!IsValidDate(day, month, year) || !IsSupportedYear(year)) return false;
     day_ = unsigned(day);
     month_ = unsigned(month);
     year_ = year;
@@ -406,6 +428,7 @@ bool CivilTime::SetJulianDay(JulianDay julianDay) {
         dayNumber += 1.0;
     }
     const CalendarDate date = CalendarFromDayNumber(static_cast<long>(dayNumber));
+    if (!IsSupportedYear(date.year)) return false;
     day_ = unsigned(date.day);
     month_ = unsigned(date.month);
     year_ = date.year;

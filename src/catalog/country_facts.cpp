@@ -9,6 +9,7 @@
 
 #include "catalog/countries.h"
 #include "catalog/text_fold.h"
+#include "shell/data_file.h"
 #include "shell/progdir.h"
 
 namespace vantor::catalog {
@@ -133,18 +134,15 @@ std::optional<CountryFactsTable> CountryFactsTable::Parse(std::string_view text,
 
 std::optional<CountryFactsTable> CountryFactsTable::Load(const std::filesystem::path& file,
                                                          std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "Can't open " + file.string();
+    // A table of a few hundred countries: far below a megabyte.
+    constexpr std::uint64_t kLargest = 8u << 20;
+    std::string reason;
+    const std::optional<std::string> content = shell::ReadTextFile(file, kLargest, reason);
+    if (!content) {
+        error = "Can't open " + file.string() + (reason.empty() ? "" : " (" + reason + ")");
         return std::nullopt;
     }
-    std::stringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = "Can't read " + file.string();
-        return std::nullopt;
-    }
-    return Parse(content.str(), file.string(), error);
+    return Parse(*content, file.string(), error);
 }
 
 const CountryFacts* CountryFactsTable::Of(int country) const {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "chart/text.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "cli/place_options.h"
 #include "gui/qt_raster.h"
@@ -82,12 +84,19 @@ constexpr OptionSpec kOptions[] = {
 
 constexpr int kMaximumImageSide = 16384;
 
+// A bound as the user would type it: "0.000277778", "180".
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
 double DegreesInRange(const ParsedArguments& args, std::string_view name, double fallback,
                       double low, double high) {
     const double value = args.Number(name, fallback);
     if (value < low || value > high) {
-        throw UsageError("--" + std::string(name) + ": out of range " + std::to_string(int(low)) +
-                         ".." + std::to_string(int(high)) + ": " + *args.Value(name));
+        throw UsageError("--" + std::string(name) + ": out of range " + NumberText(low) + ".." +
+                         NumberText(high) + ": " + *args.Value(name));
     }
     return value;
 }
@@ -122,7 +131,9 @@ astro::CivilTime ClockFromArguments(const ParsedArguments& args,
     if (place) return place->LocalClock(clock);
     const double julianDay = clock.julianDay();
     clock.SetZone(shell::LocalTimeZoneHours());
-    clock.SetJulianDay(julianDay);
+    // At the very edge of the supported years the local date can fall outside.
+    if (!clock.SetJulianDay(julianDay))
+        throw UsageError(OutsideSupportedYears("--utc", args.Value("utc").value_or("")));
     return clock;
 }
 
@@ -291,6 +302,8 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     }
     if (centre) {
         std::tie(a, b) = ParsePair(*centre, ',', "--center");
+        if (a < -360 || a > 360)
+            throw UsageError("--center: longitude out of range -360..360: " + *centre);
         if (b < -90 || b > 90)
             throw UsageError("--center: latitude out of range -90..90: " + *centre);
     }
@@ -448,7 +461,7 @@ nlohmann::json DrawnObjects() {
 void WritePositions(const std::string& path, int width, int height) {
     const nlohmann::json out = {{"width", width}, {"height", height}, {"objects", DrawnObjects()}};
     std::ofstream file(path, std::ios::trunc);
-    file << out.dump(1) << '\n';
+    file << JsonText(out, 1) << '\n';
     file.close();
     if (!file) throw CommandError("cannot write the positions file \"" + path + "\"", 2);
 }
@@ -517,13 +530,17 @@ int RunChart(const ParsedArguments& args) {
         WritePositions(*positions, image.width(), image.height());
     }
     if (!result.warning.empty()) std::cerr << "vantor-cli: " << result.warning << '\n';
+    if (const size_t damaged = catalog::DamagedStarRecords(); damaged > 0) {
+        std::cerr << "vantor-cli: Data/stars.data: " << damaged
+                  << " damaged star records skipped\n";
+    }
     if (args.Has("json")) {
         const nlohmann::json summary = {{"out", *out},
                                         {"width", image.width()},
                                         {"height", image.height()},
                                         {"jd_ut", clock.julianDay()},
                                         {"objects", DrawnObjects().size()}};
-        std::cout << summary.dump(2) << '\n';
+        PrintJson(summary);
     } else {
         std::cout << "Wrote " << *out << " (" << image.width() << "x" << image.height() << ", "
                   << DrawnObjects().size() << " objects placed)\n";

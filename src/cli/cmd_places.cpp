@@ -13,6 +13,7 @@
 #include "catalog/country_facts.h"
 #include "catalog/text_fold.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/place_options.h"
 #include "shell/time_zone.h"
 
@@ -89,7 +90,7 @@ int Search(const ParsedArguments& args) {
     if (args.Has("json")) {
         nlohmann::json matches = nlohmann::json::array();
         for (const auto& m : found) matches.push_back(MatchJson(m));
-        std::cout << nlohmann::json{{"query", words[1]}, {"matches", matches}}.dump(2) << '\n';
+        PrintJson(nlohmann::json{{"query", words[1]}, {"matches", matches}});
         return 0;
     }
     if (found.empty()) std::cout << "No place matches \"" << words[1] << "\".\n";
@@ -157,12 +158,10 @@ int List(const ParsedArguments& args) {
         }
     }
     if (args.Has("json")) {
-        std::cout << nlohmann::json{{"source", SourceName(loaded.source)},
-                                    {"file", loaded.file.string()},
-                                    {"count", count},
-                                    {"places", places}}
-                         .dump(2)
-                  << '\n';
+        PrintJson(nlohmann::json{{"source", SourceName(loaded.source)},
+                                 {"file", loaded.file.string()},
+                                 {"count", count},
+                                 {"places", places}});
     } else if (count == 0) {
         std::cout << "No places.\n";
     }
@@ -279,7 +278,7 @@ int Country(const ParsedArguments& args) {
                                     {"height_m", Height(places.capital->height)},
                                     {"tz", places.capital->timeZone}};
         }
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << catalog::CountryName(*country);

@@ -10,6 +10,7 @@
 #include "catalog/places.h"
 #include "shell/message_catalogue.h"
 #include "shell/progdir.h"
+#include "support/data_tree.h"
 
 namespace vantor::catalog {
 namespace {
@@ -19,9 +20,7 @@ const std::filesystem::path kData = std::filesystem::path(VANTOR_BUILD_PROGDIR) 
 class PlacesData : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kData / "Places/gazetteer.tsv")) {
-            GTEST_SKIP() << "no generated data tree";
-        }
+        VANTOR_NEEDS_DATA_FILE("Data/Places/gazetteer.tsv");
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
         const std::vector<std::string> english{"english"};
         ASSERT_TRUE(shell::OpenMessageCatalogue(english));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <filesystem>
 
 #include "chart/solar_system.h"
@@ -32,7 +34,7 @@ class MinorBodyLayer : public ChartTest {
         const fs::path progdir = VANTOR_BUILD_PROGDIR;
         if (!fs::exists(progdir / "Data/Orbits/comets.data") ||
             !fs::exists(progdir / "Data/DE404")) {
-            GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+            VANTOR_SKIP_WITHOUT_DATA("no generated Data/Orbits or Data/DE404");
         }
         shell::SetProgramDirectory(progdir);
         ASSERT_FALSE(solar::LoadSeriesFiles().has_value());

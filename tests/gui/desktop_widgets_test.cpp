@@ -260,7 +260,9 @@ TEST_F(ChartArea, EscStopsARedrawAndAChangeIsDrawnNext) {
     EXPECT_EQ(widget_->CompletedRedraws(), completed);
 
     // A change during a quick redraw lets it finish and draws the new view
-    // next, from the event loop.
+    // next, from the event loop. "Quick" is set here, not left to the
+    // machine's speed: any redraw counts as quick.
+    widget_->SetRestartThreshold(1e9);
     const double field = chart::gChartView.equatorialField;
     QCoreApplication::postEvent(widget_.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier));

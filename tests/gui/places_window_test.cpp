@@ -220,6 +220,31 @@ TEST_F(PlacesWindowTest, ANameTypedIntoThePanelMovesTheObserverThere) {
         << panel.Message().toStdString();
 }
 
+// Typing into the panel moves the observer at once and says so; the
+// panel shows longitudes in −180°..180° whatever turn they were given in.
+TEST_F(PlacesWindowTest, ThePlacePanelsFieldsMoveTheObserver) {
+    PlacePanel panel;
+    int changes = 0;
+    QObject::connect(&panel, &PlacePanel::PlaceChanged, [&] { ++changes; });
+    // The fields in their order: latitude, longitude, temperature, pressure.
+    const QList<QDoubleSpinBox*> angles = panel.findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(angles.size(), 4);
+    angles[0]->setValue(-33.86);
+    angles[1]->setValue(151.21);
+    EXPECT_NEAR(gMainObserver.latitude() / kDeg, -33.86, 1e-9);
+    EXPECT_NEAR(gMainObserver.longitude() / kDeg, 151.21, 1e-9);
+    EXPECT_EQ(changes, 2);
+    angles[3]->setValue(0.0);  // no air: no refraction
+    EXPECT_EQ(gMainObserver.pressure(), 0.0);
+    panel.findChild<QSpinBox*>()->setValue(58);
+    EXPECT_EQ(gMainObserver.height(), 58);
+    EXPECT_EQ(changes, 4);
+
+    astro::SetObserverLongitude(gMainObserver, 350.0 * kDeg);
+    panel.Refresh();
+    EXPECT_NEAR(angles[1]->value(), -10.0, 1e-9);
+}
+
 TEST(QtTimeZones, MatchTheTzDatabase) {
     // The offsets as Python's zoneinfo module gives them (tz database 2025b),
     // the same instants as the C library's test: 2024-01-15 and 2024-07-15,

@@ -14,6 +14,7 @@
 #include "astro/time.h"
 #include "shell/progdir.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 
 namespace vantor::minor {
 namespace {
@@ -77,7 +78,7 @@ class ApophisPassage : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated Data/DE404";
+            VANTOR_SKIP_WITHOUT_DATA("no generated Data/DE404");
         }
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
         ASSERT_FALSE(solar::LoadSeriesFiles().has_value());

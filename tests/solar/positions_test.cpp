@@ -10,10 +10,12 @@
 #include "astro/angles.h"
 #include "astro/precession.h"
 #include "astro/settings.h"
+#include "astro/terrestrial_clock.h"
 #include "shell/progdir.h"
 #include "solar/instant_context.h"
 #include "solar/series_evaluation.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 
 namespace vantor::solar {
 namespace {
@@ -57,9 +59,7 @@ BodyState Place(Body body, const astro::InstantContext& context) {
 class Positions : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
-        }
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
         if (!gSeries.planetsLoaded || !gSeries.moonLoaded) {
             shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
             ASSERT_FALSE(LoadSeriesFiles().has_value());
@@ -74,12 +74,10 @@ class Positions : public ::testing::Test {
 
 // A clock showing the UT instant whose TT is the given calendar instant.
 astro::CivilTime ClockAtTT(int year, int month, int day, double hour) {
-    const double tt = astro::JulianDayFromCalendar(day, month, year, hour / 24.0, 0.0);
-    double ut = tt;
-    for (int round = 0; round < 3; ++round) ut = tt - astro::DeltaT(ut) / 86400.0;
-    astro::CivilTime clock;
-    clock.SetJulianDay(ut);
-    return clock;
+    const auto clock = astro::ClockAtTerrestrialTime(
+        astro::JulianDayFromCalendar(day, month, year, hour / 24.0, 0.0));
+    EXPECT_TRUE(clock.has_value());
+    return clock.value_or(astro::CivilTime());
 }
 
 astro::CorrectionSettings Only(bool precession, bool nutation, bool lightTime, bool annual) {

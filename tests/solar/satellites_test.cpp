@@ -9,6 +9,8 @@
 #include "solar/satellites.h"
 
 #include <gtest/gtest.h>
+
+#include "support/data_tree.h"
 #include <swephexp.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@
 
 #include "astro/angles.h"
 #include "astro/settings.h"
+#include "astro/terrestrial_clock.h"
 #include "shell/progdir.h"
 #include "solar/circular_satellites.h"
 #include "solar/instant_context.h"
@@ -65,11 +68,9 @@ SwissOffset SwissSatelliteOffset(int body, int centre, double jdTT) {
 }
 
 astro::CivilTime ClockAtTT(double jdTT) {
-    double ut = jdTT;
-    for (int round = 0; round < 3; ++round) ut = jdTT - astro::DeltaT(ut) / 86400.0;
-    astro::CivilTime clock;
-    clock.SetJulianDay(ut);
-    return clock;
+    const auto clock = astro::ClockAtTerrestrialTime(jdTT);
+    EXPECT_TRUE(clock.has_value());
+    return clock.value_or(astro::CivilTime());
 }
 
 astro::CorrectionSettings Geocentric() {
@@ -85,7 +86,7 @@ class Satellites : public ::testing::Test {
         const auto data = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data";
         if (!std::filesystem::exists(data / "DE404") ||
             !std::filesystem::exists(data / "saturn.data"))
-            GTEST_SKIP() << "no generated satellite data in the build's program directory";
+            VANTOR_SKIP_WITHOUT_DATA("no generated satellite data in the build's program directory");
         if (!std::filesystem::exists("/usr/share/libswe/ephe/sat"))
             GTEST_SKIP() << "Swiss Ephemeris satellite files (swe-sat-data) not installed";
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);

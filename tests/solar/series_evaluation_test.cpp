@@ -15,6 +15,7 @@
 #include "solar/series_fixtures.h"
 #include "solar/series_program.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 #include "support/temp_dir.h"
 
 namespace vantor::solar {
@@ -43,20 +44,29 @@ class RealSeries : public ::testing::Test {
             const auto name = kPlanetSeriesConstants[static_cast<size_t>(i)].fileName;
             auto result =
                 ReadPlanetSeriesFile(dir / name, std::string(name), static_cast<PlanetIndex>(i));
-            if (!std::holds_alternative<PlanetSeries>(result)) return;
+            if (const auto* error = std::get_if<shell::DataFileError>(&result)) {
+                loadError_ = error->name + ": " + error->detail;
+                return;
+            }
             planets_[static_cast<size_t>(i)] = std::get<PlanetSeries>(std::move(result));
         }
         auto moon = ReadLunarSeriesFile(dir / "moon.de404", "moon.de404");
-        if (!std::holds_alternative<LunarSeries>(moon)) return;
+        if (const auto* error = std::get_if<shell::DataFileError>(&moon)) {
+            loadError_ = error->name + ": " + error->detail;
+            return;
+        }
         moon_ = std::get<LunarSeries>(std::move(moon));
         available_ = true;
     }
 
     void SetUp() override {
-        if (!available_) GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
+        // Files that are there must load: a reader fault is a failure.
+        ASSERT_TRUE(available_) << loadError_;
     }
 
     static inline bool available_ = false;
+    static inline std::string loadError_;
     static inline std::array<PlanetSeries, kPlanetCount> planets_;
     static inline LunarSeries moon_;
 };

@@ -127,6 +127,16 @@ std::filesystem::path SourceCacheDirectory() {
     return std::filesystem::path(home && *home ? home : "/tmp") / ".cache" / "vantor" / "sources";
 }
 
+std::string VerifyArchive(const std::filesystem::path& archive, const SourcePackage& p) {
+    const std::string digest = Sha256Of(archive);
+    if (digest != p.sha256) {
+        throw DatagenError("checksum mismatch for " + std::string(p.name) + " " +
+                           std::string(p.version) + ": got " + digest + ", pinned " +
+                           std::string(p.sha256));
+    }
+    return digest;
+}
+
 std::filesystem::path FetchSource(const SourcePackage& p) {
     const auto cache = SourceCacheDirectory();
     const auto final = cache / CacheName(p);
@@ -162,11 +172,12 @@ std::filesystem::path FetchSource(const SourcePackage& p) {
             "npm pack " + requested);
         archive = SingleFileIn(download, ".tgz");
     }
-    const std::string digest = Sha256Of(archive);
-    if (digest != p.sha256) {
+    std::string digest;
+    try {
+        digest = VerifyArchive(archive, p);
+    } catch (const DatagenError&) {
         std::filesystem::remove_all(work);
-        throw DatagenError("checksum mismatch for " + requested + ": got " + digest + ", pinned " +
-                           std::string(p.sha256));
+        throw;
     }
     if (p.kind == PackageKind::Debian) {
         Run("dpkg-deb -x " + ShellQuote(archive) + " " + ShellQuote(tree),
