@@ -913,12 +913,12 @@ TEST_F(RedrawTest, PlanetLabelsOfAConjunctionKeepClearOfEachOther) {
     ASSERT_TRUE(solar::ComputePlanet(jupiter, solar::PlanetIndex::Jupiter, instant));
     Equatorial(jupiter.rightAscension / kDeg, jupiter.declination / kDeg, 1.0);
     Redraw(800, 600);
-    const int pen = PalettePen(kSlotPlanetLabels);
     std::vector<RecordingRaster::Text> labels;
     std::string shown;
     for (const auto& t : raster_->texts) {
         // Bodies off the chart keep labels beside them, off the chart too.
-        if (t.pen != pen || t.x < 0 || t.x >= 800 || t.top < 0 || t.top >= 600) continue;
+        const bool planetName = t.text == "Jupiter" || t.text == "Saturn";
+        if (!planetName || t.x < 0 || t.x >= 800 || t.top < 0 || t.top >= 600) continue;
         labels.push_back(t);
         shown += t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.top) + " ";
     }
