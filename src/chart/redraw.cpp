@@ -99,7 +99,9 @@ RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time
     result.julianDay = time.julianDay();
     Raster& raster = *target.raster;
 
-    const ColourTable colours = BuildColourTable(gColours.palette, gColours.nightMode);
+    const ColourTable colours = target.printColours
+                                    ? PrintColourTable()
+                                    : BuildColourTable(gColours.palette, gColours.nightMode);
     raster.SetColours(colours);
     raster.SetClip(target.chart);
     raster.SetDrawMode(DrawMode::Normal);
@@ -108,6 +110,7 @@ RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time
     ChartContext ctx = BuildChartContext(&raster, target.chart, target.pixelRatio,
                                          target.screenWidth, target.screenHeight);
     ctx.monitor = &monitor;
+    ctx.outline = target.printColours;
     OpenLabelFonts(ctx);
     const SpaceViewSettings spaceView(ctx.frame == ChartFrame::Space);
     AllocateOccupancyMap(ctx, result);

@@ -23,6 +23,7 @@
 #include "catalog/star_position.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/observation_options.h"
 #include "cli/star_catalogue_access.h"
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
@@ -35,141 +36,13 @@ namespace {
 constexpr OptionSpec kOptions[] = {
     {"utc", true, "YYYY-MM-DDTHH:MM:SS  instant in UT (default: now)"},
     {"tt", true, "YYYY-MM-DDTHH:MM:SS  instant in Terrestrial Time"},
-    {"lat", true, "DEG  geodetic latitude, north positive (default 51.4769, Greenwich)"},
-    {"lon", true, "DEG  east longitude (default -0.0005, Greenwich)"},
-    {"height", true, "M  height above sea level (default 46)"},
-    {"corrections", true,
-     "LIST  comma list of topocentric, refraction, extinction, precession, nutation, "
-     "propermotion, lighttime, annual, diurnal; all (every one but extinction, the default) "
-     "or none"},
-    {"observer", true, "BODY  the body the observer stands on (default earth)"},
+    {"lat", true, kLatitudeHelp},
+    {"lon", true, kLongitudeHelp},
+    {"height", true, kHeightHelp},
+    {"corrections", true, kCorrectionsHelp},
+    {"observer", true, kObserverHelp},
     {"json", false, "machine-readable output"},
 };
-
-// The Royal Observatory, Greenwich, on an average day.
-constexpr double kDefaultLatitude = 51.4769;
-constexpr double kDefaultLongitude = -0.0005;
-constexpr int kDefaultHeight = 46;
-constexpr double kDefaultTemperature = 10.0;
-constexpr double kDefaultPressure = 1010.0;
-
-struct SolarBody {
-    std::string_view name;  // as shown
-    solar::ObjectRef ref;
-};
-
-constexpr SolarBody kSolarBodies[] = {
-    {"Sun", {solar::ObjectKind::Sun, 0}},        {"Moon", {solar::ObjectKind::Moon, 0}},
-    {"Mercury", {solar::ObjectKind::Planet, 0}}, {"Venus", {solar::ObjectKind::Planet, 1}},
-    {"Earth", {solar::ObjectKind::Planet, 2}},   {"Mars", {solar::ObjectKind::Planet, 3}},
-    {"Jupiter", {solar::ObjectKind::Planet, 4}}, {"Saturn", {solar::ObjectKind::Planet, 5}},
-    {"Uranus", {solar::ObjectKind::Planet, 6}},  {"Neptune", {solar::ObjectKind::Planet, 7}},
-    {"Pluto", {solar::ObjectKind::Planet, 8}},
-};
-
-std::string Lowercase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-std::optional<SolarBody> SolarBodyNamed(std::string_view name) {
-    const std::string wanted = Lowercase(name);
-    for (const SolarBody& b : kSolarBodies) {
-        if (Lowercase(b.name) == wanted) return b;
-    }
-    return std::nullopt;
-}
-
-// The names --corrections takes, with the setting each switches on.
-constexpr std::pair<std::string_view, bool astro::CorrectionSettings::*> kCorrectionNames[] = {
-    {"topocentric", &astro::CorrectionSettings::ApplyTopocentric},
-    {"refraction", &astro::CorrectionSettings::ApplyRefraction},
-    {"extinction", &astro::CorrectionSettings::ApplyExtinction},
-    {"precession", &astro::CorrectionSettings::ApplyPrecession},
-    {"nutation", &astro::CorrectionSettings::ApplyNutation},
-    {"propermotion", &astro::CorrectionSettings::ApplyProperMotion},
-    {"lighttime", &astro::CorrectionSettings::ApplyLightTime},
-    {"annual", &astro::CorrectionSettings::ApplyAnnualAberration},
-    {"diurnal", &astro::CorrectionSettings::ApplyDiurnalAberration},
-};
-
-// Stands the observer on a body for the lifetime of the guard.
-class ObserverOn {
-  public:
-    explicit ObserverOn(solar::ObserverBody body)
-        : saved_(std::exchange(solar::gObserverBody, body)) {}
-    ~ObserverOn() { solar::gObserverBody = saved_; }
-    ObserverOn(const ObserverOn&) = delete;
-    ObserverOn& operator=(const ObserverOn&) = delete;
-
-  private:
-    solar::ObserverBody saved_;
-};
-
-void LoadSeriesFiles() {
-    if (auto error = solar::LoadSeriesFiles()) {
-        throw CommandError(error->Message(), shell::kExitStartupFailure);
-    }
-}
-
-astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>& option) {
-    const astro::CorrectionSettings all;  // every one but extinction
-    if (!option) return all;
-    astro::CorrectionSettings none;
-    for (const auto& [name, setting] : kCorrectionNames) none.*setting = false;
-
-    astro::CorrectionSettings chosen = none;
-    std::stringstream list(*option);
-    int items = 0;
-    bool sawNone = false;
-    for (std::string item; std::getline(list, item, ',');) {
-        ++items;
-        const std::string name = Lowercase(item);
-        if (name == "all") {
-            const bool extinction = chosen.ApplyExtinction;
-            chosen = all;
-            chosen.ApplyExtinction = extinction;
-            continue;
-        }
-        if (name == "none") {
-            sawNone = true;
-            continue;
-        }
-        const auto* known = std::find_if(std::begin(kCorrectionNames), std::end(kCorrectionNames),
-                                         [&](const auto& entry) { return entry.first == name; });
-        if (known == std::end(kCorrectionNames)) {
-            throw UsageError("--corrections: unknown correction \"" + item + "\"");
-        }
-        chosen.*(known->second) = true;
-    }
-    if (items == 0) throw UsageError("--corrections: empty list");
-    if (sawNone) {
-        if (items > 1) throw UsageError("--corrections: \"none\" cannot be combined with others");
-        return none;
-    }
-    return chosen;
-}
-
-astro::Observer SiteFromOptions(const ParsedArguments& args) {
-    astro::Observer site;
-    const double latitude = args.Number("lat", kDefaultLatitude);
-    const double longitude = args.Number("lon", kDefaultLongitude);
-    const double height = args.Number("height", kDefaultHeight);
-    if (!SetObserverLatitude(site, latitude * astro::kDegreesToRadians)) {
-        throw UsageError("--lat: latitude out of range -90..90: " + *args.Value("lat"));
-    }
-    if (longitude < -360.0 || longitude > 360.0) {
-        throw UsageError("--lon: east longitude out of range -360..360: " + *args.Value("lon"));
-    }
-    SetObserverLongitude(site, longitude * astro::kDegreesToRadians);
-    if (height != std::floor(height) || !SetObserverHeight(site, static_cast<int>(height))) {
-        throw UsageError("--height: not whole metres in -1000..100000: " + *args.Value("height"));
-    }
-    SetObserverWeather(site, kDefaultTemperature, kDefaultPressure);
-    return site;
-}
 
 std::string UtcText(const astro::CivilTime& t) {
     char text[48];
@@ -483,18 +356,7 @@ int RunPosition(const ParsedArguments& args) {
     if (names.size() > 1)
         throw UsageError("position: one body at a time, got \"" + names[1] + "\"");
 
-    solar::ObserverBody observerBody = solar::kObserverOnEarth;
-    if (const auto name = args.Value("observer")) {
-        const auto on = SolarBodyNamed(*name);
-        if (!on) throw UsageError("--observer: unknown body \"" + *name + "\"");
-        observerBody = on->ref;
-    }
-    if (!solar::IsOnEarth(observerBody) &&
-        (args.Has("lat") || args.Has("lon") || args.Has("height"))) {
-        throw UsageError(
-            "--lat, --lon and --height place a site on the Earth; not with --observer " +
-            *args.Value("observer"));
-    }
+    const solar::ObserverBody observerBody = ObserverBodyFromOptions(args);
     const auto body = SolarBodyNamed(names[0]);
     if (!body) return RunStarPosition(args, names[0], observerBody);
     if (body->ref == observerBody) {

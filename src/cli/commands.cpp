@@ -13,6 +13,8 @@ extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
+extern const Command kTableCommand;
+extern const Command kInfoCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -20,7 +22,8 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand,
+        kMessageCommand,       kSearchCommand, kTimeCommand,
+        kPositionCommand,      kTableCommand,  kInfoCommand,
     };
     return commands;
 }

@@ -1,84 +1,21 @@
 #include "gui/info_window.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
-#include <array>
-#include <optional>
 
-#include "astro/angles.h"
-#include "astro/settings.h"
-#include "catalog/catalogue.h"
-#include "catalog/star_position.h"
-#include "chart/solar_system.h"
 #include "gui/desktop_state.h"
-#include "shell/message_catalogue.h"
-#include "solar/instant_context.h"
-#include "solar/positions.h"
+#include "gui/info_rich_text.h"
+#include "tables/info_text.h"
+#include "tables/objects.h"
 
 namespace vantor::gui {
-namespace {
-
-struct Place {
-    double rightAscension = 0.0;
-    double declination = 0.0;
-    double altitude = 0.0;
-    double azimuth = 0.0;
-};
-
-// The apparent place of an object for the main instant and place.
-std::optional<Place> ApparentPlace(const solar::ObjectRef& object) {
-    astro::InstantContext context;
-    solar::BodyState body;
-    if (!solar::BuildInstantContext(context, gMainTime, gMainObserver, &body)) return std::nullopt;
-    bool ok = true;
-    switch (object.kind) {
-        case solar::ObjectKind::Sun:
-            break;
-        case solar::ObjectKind::Moon:
-            ok = solar::ComputeMoon(body, context);
-            break;
-        case solar::ObjectKind::Planet:
-            if (object.index < 0 || object.index >= solar::kPlanetCount) return std::nullopt;
-            ok = solar::ComputePlanet(body, static_cast<solar::PlanetIndex>(object.index), context);
-            break;
-        case solar::ObjectKind::Star: {
-            const auto star =
-                catalog::ReadStarRecord(static_cast<catalog::StarNumber>(object.index));
-            if (!star) return std::nullopt;
-            body = solar::BodyState{};
-            body.context = &context;
-            catalog::StarToBodyState(body, *star);
-            break;
-        }
-        default:
-            return std::nullopt;
-    }
-    if (!ok) return std::nullopt;
-    solar::FillHorizontal(body, context);
-    return Place{body.rightAscension, body.declination, body.altitude, body.azimuth};
-}
-
-std::string Line(shell::MessageNumber label, const std::string& value) {
-    return shell::CatalogueText(label) + " " + value + "\n";
-}
-
-}  // namespace
 
 std::string ObjectName(const solar::ObjectRef& object) {
+    if (const auto prepared = tables::PrepareObject(object)) return prepared->Name();
     switch (object.kind) {
-        case solar::ObjectKind::Sun:
-        case solar::ObjectKind::Moon:
-        case solar::ObjectKind::Planet:
-            if (const std::string_view name = chart::BodyName(object); !name.empty())
-                return std::string(name);
-            break;
-        case solar::ObjectKind::Star: {
-            const auto number = static_cast<catalog::StarNumber>(object.index);
-            if (const auto named = catalog::FindNamedStar(number)) {
-                return catalog::CatalogueTextToUtf8(
-                    catalog::Catalogue().named.namedStars[*named].displayName);
-            }
-            return "Star " + std::to_string(object.index);
-        }
         case solar::ObjectKind::DeepSky:
             return "Deep-sky object " + std::to_string(object.index + 1);
         case solar::ObjectKind::MinorBody:
@@ -91,17 +28,12 @@ std::string ObjectName(const solar::ObjectRef& object) {
 }
 
 std::string ObjectInfoText(const solar::ObjectRef& object) {
-    std::string text =
-        ObjectName(object) + "\n\n" + shell::CatalogueText(shell::kMsgCoordinatesHeading) + "\n";
-    const std::optional<Place> place = ApparentPlace(object);
-    if (!place) return text;
-    text += shell::CatalogueText(shell::kMsgTopocentricEquatorial) + "\n";
-    text += Line(shell::kMsgRightAscension, astro::FormatHours(place->rightAscension));
-    text += Line(shell::kMsgDeclination, astro::FormatDegrees(place->declination));
-    text += shell::CatalogueText(shell::kMsgHorizontal) + "\n";
-    text += Line(shell::kMsgAzimuth, astro::FormatDegrees(astro::DisplayAzimuth(place->azimuth)));
-    text += Line(shell::kMsgAltitude, astro::FormatDegrees(place->altitude));
-    return text;
+    const auto info =
+        tables::DescribeObject(object, gMainTime, gMainObserver, tables::CurrentInfoSettings());
+    if (info) return info->text;
+    // A kind without a text yet, or an object that cannot be placed: its name.
+    return std::string(tables::kCentreCode) + std::string(tables::kBoldCode) + ObjectName(object) +
+           std::string(tables::kNormalCode) + "\n";
 }
 
 InfoWindow::InfoWindow(const solar::ObjectRef& object, QWidget* parent)
@@ -110,15 +42,33 @@ InfoWindow::InfoWindow(const solar::ObjectRef& object, QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("infoWindow"));
     setWindowTitle(QString::fromStdString(ObjectName(object)));
-    text_ = new QTextBrowser(this);
-    text_->setPlainText(QString::fromStdString(ObjectInfoText(object)));
+    view_ = new QTextBrowser(this);
+    view_->setObjectName(QStringLiteral("infoText"));
+    view_->setOpenLinks(false);
+    auto* copy = new QPushButton(tr("&Copy text"), this);
+    copy->setObjectName(QStringLiteral("copyInfoText"));
+    connect(copy, &QPushButton::clicked, this, &InfoWindow::CopyText);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(copy);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_);
-    resize(360, 280);
+    layout->addWidget(view_);
+    layout->addLayout(buttons);
+    Refresh();
+    resize(400, 560);
+}
+
+void InfoWindow::Refresh() {
+    text_ = ObjectInfoText(object_);
+    view_->setHtml(InfoTextToHtml(text_));
 }
 
 QString InfoWindow::Text() const {
-    return text_->toPlainText();
+    return view_->toPlainText();
+}
+
+void InfoWindow::CopyText() const {
+    QApplication::clipboard()->setText(QString::fromStdString(tables::StripFormatting(text_)));
 }
 
 }  // namespace vantor::gui

@@ -1,7 +1,7 @@
-// The information window of an object picked on the chart: for now its
-// name and its coordinate block (apparent right ascension and declination,
-// azimuth and altitude for the main instant and place). The window closes
-// itself and is disposed of by the event loop.
+// The information window of an object picked on the chart: the object's
+// information text (tables/info_text.h) for the main instant and place,
+// shown as rich text, with a button that copies it as plain text. The
+// window closes itself and is disposed of by the event loop.
 #pragma once
 
 #include <QTextBrowser>
@@ -18,7 +18,7 @@ namespace vantor::gui {
 // The object's name: a planet's, a named star's, or its kind and number.
 std::string ObjectName(const solar::ObjectRef& object);
 
-// The window's text: the name, then the coordinate block.
+// The window's text with its formatting codes, for the main instant and place.
 std::string ObjectInfoText(const solar::ObjectRef& object);
 
 class InfoWindow final : public QWidget {
@@ -26,11 +26,17 @@ class InfoWindow final : public QWidget {
   public:
     explicit InfoWindow(const solar::ObjectRef& object, QWidget* parent = nullptr);
     const solar::ObjectRef& Object() const { return object_; }
+    // The text as shown, without formatting.
     QString Text() const;
+    // Computes the text again (after a change of the instant or place).
+    void Refresh();
+    // Puts the text on the clipboard as plain text.
+    void CopyText() const;
 
   private:
     solar::ObjectRef object_;
-    QTextBrowser* text_;
+    std::string text_;  // with the formatting codes
+    QTextBrowser* view_;
 };
 
 }  // namespace vantor::gui

@@ -18,6 +18,7 @@
 #include "astro/angles.h"
 #include "chart/navigation.h"
 #include "chart/settings.h"
+#include "gui/chart_output.h"
 #include "gui/chart_widget.h"
 #include "gui/info_window.h"
 #include "gui/navigation_pad.h"
@@ -26,6 +27,7 @@
 #include "gui/project.h"
 #include "gui/qt_requester.h"
 #include "gui/screen_mode_dialog.h"
+#include "gui/table_window.h"
 #include "gui/time_panel.h"
 #include "shell/environment.h"
 #include "shell/error_reporters.h"
@@ -169,6 +171,20 @@ void MainWindow::BuildMenus() {
     connect(AddAction(project, "saveProjectAs", tr("Save &as…"), QKeySequence::SaveAs),
             &QAction::triggered, this, &MainWindow::SaveProjectAs);
     project->addSeparator();
+    // Exporting draws the chart again at its own size: the window's chart
+    // is redrawn afterwards for its positions.
+    connect(
+        AddAction(project, "savePicture", tr("Save &picture…"), QKeySequence(tr("Ctrl+Shift+E"))),
+        &QAction::triggered, this, [this] {
+            SavePictureInteractively(this, chart_->size());
+            chart_->RequestRedraw();
+        });
+    connect(AddAction(project, "printChart", tr("Pr&int…"), QKeySequence::Print),
+            &QAction::triggered, this, [this] {
+                PrintChartInteractively(this, chart_->size());
+                chart_->RequestRedraw();
+            });
+    project->addSeparator();
     connect(AddAction(project, "preferences", tr("&Preferences…"), QKeySequence(tr("Ctrl+,"))),
             &QAction::triggered, this, &MainWindow::ShowPreferences);
     project->addSeparator();
@@ -257,6 +273,10 @@ void MainWindow::BuildMenus() {
     connect(fullScreen, &QAction::toggled, this, [this](bool on) {
         if (on != isFullScreen()) setWindowState(windowState() ^ Qt::WindowFullScreen);
     });
+    window->addSeparator();
+    connect(
+        AddAction(window, "ephemerisTable", tr("&Ephemeris table…"), QKeySequence(tr("Ctrl+E"))),
+        &QAction::triggered, this, [this] { (new TableWindow(this))->show(); });
     window->addSeparator();
     for (QDockWidget* d : docks_) window->addAction(d->toggleViewAction());
 

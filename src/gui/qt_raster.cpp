@@ -18,10 +18,48 @@ QColor ToQColor(chart::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-constexpr int kSheetColumns = 12;
-constexpr int kSheetRows = 7;
+constexpr int kSheetColumns = kStarShapeColumns;
+constexpr int kSheetRows = kStarShapeRows;
 
 }  // namespace
+
+double StarShapeRadius(int column, double pixelRatio) {
+    return (1.2 + 0.6 * column) * pixelRatio;
+}
+
+int StarShapeCell(double pixelRatio) {
+    return static_cast<int>(
+               std::ceil((2 * StarShapeRadius(kStarShapeColumns - 1, 1.0) + 2) * pixelRatio)) |
+           1;
+}
+
+FlatStarShape FlatStarShapeOf(int column, double pixelRatio, const QColor& base,
+                              const QColor& white) {
+    // The gradient's inner stops, out to where it has faded to half.
+    const double strength = std::min(1.0, 0.4 + 0.12 * column);
+    const double w = 0.7;
+    return {QColor::fromRgbF(base.redF() * (1 - w) + white.redF() * w,
+                             base.greenF() * (1 - w) + white.greenF() * w,
+                             base.blueF() * (1 - w) + white.blueF() * w, strength),
+            0.7 * StarShapeRadius(column, pixelRatio)};
+}
+
+QRadialGradient StarShapeGradient(QPointF centre, int column, double pixelRatio, const QColor& base,
+                                  const QColor& white) {
+    // Star colours are pale: the spectral colour only tints the halo.
+    const auto tint = [&](double w, double alpha) {
+        return QColor::fromRgbF(base.redF() * (1 - w) + white.redF() * w,
+                                base.greenF() * (1 - w) + white.greenF() * w,
+                                base.blueF() * (1 - w) + white.blueF() * w, alpha);
+    };
+    const double strength = std::min(1.0, 0.4 + 0.12 * column);
+    QRadialGradient g(centre, StarShapeRadius(column, pixelRatio));
+    g.setColorAt(0.0, tint(0.85, strength));
+    g.setColorAt(0.3, tint(0.7, strength));
+    g.setColorAt(0.65, tint(0.45, 0.55 * strength));
+    g.setColorAt(1.0, tint(0.45, 0.0));
+    return g;
+}
 
 QString ChartTextToQString(std::string_view text) {
     const std::u32string decoded = chart::DecodeChartText(text);
@@ -352,35 +390,21 @@ void QtRaster::UseGeneratedStarShapes(double pixelRatio) {
 
 void QtRaster::DrawGeneratedStarShapes() {
     const double pixelRatio = generatedSheetRatio_;
-    // Column c is a star of radius c: a bright core in the row's spectral
-    // colour, lightened towards white, fading out to the radius; the
-    // smallest cells are also dimmer, so that size and brightness agree.
-    const int cell = static_cast<int>(std::ceil((2 * (1.2 + 0.6 * 11) + 2) * pixelRatio)) | 1;
+    // Column c is a star of radius c (see StarShapeGradient). The white the
+    // stars fade to is the text pen's, so night mode stays red.
+    const int cell = StarShapeCell(pixelRatio);
     sheet_ = QImage(cell * kSheetColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
     sheet_.fill(Qt::transparent);
     QPainter p(&sheet_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    // Star colours are pale: the spectral colour only tints the halo. The
-    // white they fade to is the text pen's, so night mode stays red.
     const QColor white = colours_[chart::kTextPen];
-    const auto tint = [&white](const QColor& c, double w, double alpha) {
-        return QColor::fromRgbF(c.redF() * (1 - w) + white.redF() * w,
-                                c.greenF() * (1 - w) + white.greenF() * w,
-                                c.blueF() * (1 - w) + white.blueF() * w, alpha);
-    };
     for (int row = 0; row < kSheetRows; ++row) {
         const QColor base = colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)];
         for (int column = 0; column < kSheetColumns; ++column) {
             const QPointF centre(column * cell + cell / 2 + 0.5, row * cell + cell / 2 + 0.5);
-            const double radius = (1.2 + 0.6 * column) * pixelRatio;
-            const double strength = std::min(1.0, 0.4 + 0.12 * column);
-            QRadialGradient g(centre, radius);
-            g.setColorAt(0.0, tint(base, 0.85, strength));
-            g.setColorAt(0.3, tint(base, 0.7, strength));
-            g.setColorAt(0.65, tint(base, 0.45, 0.55 * strength));
-            g.setColorAt(1.0, tint(base, 0.45, 0.0));
-            p.setBrush(g);
+            const double radius = StarShapeRadius(column, pixelRatio);
+            p.setBrush(StarShapeGradient(centre, column, pixelRatio, base, white));
             p.drawEllipse(centre, radius, radius);
         }
     }

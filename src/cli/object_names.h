@@ -1,0 +1,16 @@
+// Naming an object of the sky on the command line: the Sun, the Moon, a
+// planet, or a star of the catalogue (a proper name, a designation such as
+// "Alpha CMa", or "star:N"). The star catalogue is loaded when a name is not
+// one of the solar-system bodies.
+#pragma once
+
+#include <string_view>
+
+#include "solar/body_state.h"
+
+namespace vantor::cli {
+
+// A UsageError names `what` and the text when it names nothing known.
+solar::ObjectRef ObjectFromName(std::string_view text, std::string_view what);
+
+}  // namespace vantor::cli

@@ -1,0 +1,166 @@
+#include "tables/objects.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "catalog/catalogue.h"
+#include "catalog/named_stars.h"
+#include "catalog/star_position.h"
+#include "shell/message_catalogue.h"
+#include "solar/positions.h"
+#include "solar/series_format.h"
+#include "tables/day_events.h"
+
+namespace vantor::tables {
+namespace {
+
+using solar::ObjectKind;
+
+// "Star 12345" for a star of the catalogue without a name.
+std::string StarNumberName(catalog::StarNumber number) {
+    return shell::CatalogueText(shell::kMsgStarName) + " " + std::to_string(number);
+}
+
+class SunObject final : public SkyObject {
+  public:
+    using SkyObject::SkyObject;
+    std::string Name() const override { return shell::CatalogueText(shell::kMsgSunName); }
+    bool Compute(solar::BodyState& state, astro::InstantContext& context) const override {
+        return solar::ComputeSun(state, context);
+    }
+};
+
+class MoonObject final : public SkyObject {
+  public:
+    using SkyObject::SkyObject;
+    std::string Name() const override { return shell::CatalogueText(shell::kMsgMoonName); }
+    bool Compute(solar::BodyState& state, astro::InstantContext& context) const override {
+        return solar::ComputeMoon(state, context);
+    }
+};
+
+class PlanetObject final : public SkyObject {
+  public:
+    using SkyObject::SkyObject;
+    std::string Name() const override {
+        return shell::CatalogueText(shell::PlanetNameMessage(static_cast<unsigned>(Ref().index)));
+    }
+    bool Compute(solar::BodyState& state, astro::InstantContext& context) const override {
+        return solar::ComputePlanet(state, static_cast<solar::PlanetIndex>(Ref().index), context);
+    }
+};
+
+// A star of the main catalogue, its record read once.
+class StarObject final : public SkyObject {
+  public:
+    StarObject(const solar::ObjectRef& ref, catalog::StarNumber number,
+               const catalog::StarRecord& record, std::string catalogueName)
+        : SkyObject(ref), number_(number), record_(record), name_(std::move(catalogueName)) {}
+
+    std::string Name() const override { return catalog::CatalogueTextToUtf8(name_); }
+    std::string PlainName() const override {
+        return catalog::CatalogueTextToUtf8(catalog::SpellGreekLetters(name_));
+    }
+    bool Compute(solar::BodyState& state, astro::InstantContext& context) const override {
+        state = solar::BodyState{};
+        state.context = &context;
+        catalog::StarToBodyState(state, record_);
+        return true;
+    }
+    std::optional<solar::ObjectRef> EventObject() const override {
+        return solar::ObjectRef{ObjectKind::Star, static_cast<int>(number_)};
+    }
+
+  private:
+    catalog::StarNumber number_;
+    catalog::StarRecord record_;
+    std::string name_;  // catalogue text: ISO 8859-1 with Greek letter bytes
+};
+
+std::unique_ptr<SkyObject> PrepareSun(const solar::ObjectRef& ref) {
+    return std::make_unique<SunObject>(ref);
+}
+
+std::unique_ptr<SkyObject> PrepareMoon(const solar::ObjectRef& ref) {
+    return std::make_unique<MoonObject>(ref);
+}
+
+std::unique_ptr<SkyObject> PreparePlanet(const solar::ObjectRef& ref) {
+    if (ref.index < 0 || ref.index >= solar::kPlanetCount) return nullptr;
+    return std::make_unique<PlanetObject>(ref);
+}
+
+std::unique_ptr<SkyObject> PrepareStarNumber(const solar::ObjectRef& ref,
+                                             catalog::StarNumber number,
+                                             std::optional<size_t> namedStar) {
+    const auto record = catalog::ReadStarRecord(number);
+    if (!record) return nullptr;
+    if (!namedStar) namedStar = catalog::FindNamedStar(number);
+    std::string name = namedStar ? catalog::Catalogue().named.namedStars[*namedStar].displayName
+                                 : catalog::Utf8ToCatalogueText(StarNumberName(number));
+    return std::make_unique<StarObject>(ref, number, *record, std::move(name));
+}
+
+std::unique_ptr<SkyObject> PrepareStar(const solar::ObjectRef& ref) {
+    if (ref.index <= 0) return nullptr;
+    return PrepareStarNumber(ref, static_cast<catalog::StarNumber>(ref.index), std::nullopt);
+}
+
+std::unique_ptr<SkyObject> PrepareNamedStar(const solar::ObjectRef& ref) {
+    const auto& named = catalog::Catalogue().named.namedStars;
+    if (ref.index < 0 || static_cast<size_t>(ref.index) >= named.size()) return nullptr;
+    const auto index = static_cast<size_t>(ref.index);
+    return PrepareStarNumber(ref, named[index].starNumber, index);
+}
+
+struct KindEntry {
+    ObjectKind kind;
+    std::unique_ptr<SkyObject> (*prepare)(const solar::ObjectRef&);
+};
+
+// One row per kind of object that the tables and texts know.
+constexpr KindEntry kKinds[] = {
+    {ObjectKind::Sun, PrepareSun},   {ObjectKind::Planet, PreparePlanet},
+    {ObjectKind::Moon, PrepareMoon}, {ObjectKind::NamedStar, PrepareNamedStar},
+    {ObjectKind::Star, PrepareStar},
+};
+
+std::string Lowercase(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+}  // namespace
+
+std::optional<solar::ObjectRef> SkyObject::EventObject() const {
+    return EventObjectOf(ref_);
+}
+
+std::unique_ptr<SkyObject> PrepareObject(const solar::ObjectRef& object) {
+    for (const KindEntry& entry : kKinds) {
+        if (entry.kind == object.kind) return entry.prepare(object);
+    }
+    return nullptr;
+}
+
+std::optional<solar::ObjectRef> SolarSystemBodyNamed(std::string_view name) {
+    static constexpr std::string_view kEnglish[] = {"sun",     "mercury", "venus",  "earth",
+                                                    "mars",    "jupiter", "saturn", "uranus",
+                                                    "neptune", "pluto",   "moon"};
+    const std::string wanted = Lowercase(name);
+    const auto match = [&](size_t k, shell::MessageNumber message) {
+        return wanted == kEnglish[k] || wanted == Lowercase(shell::CatalogueText(message));
+    };
+    if (match(0, shell::kMsgSunName)) return solar::ObjectRef{ObjectKind::Sun, 0};
+    if (match(10, shell::kMsgMoonName)) return solar::ObjectRef{ObjectKind::Moon, 0};
+    for (int p = 0; p < solar::kPlanetCount; ++p) {
+        if (match(static_cast<size_t>(p) + 1, shell::PlanetNameMessage(static_cast<unsigned>(p))))
+            return solar::ObjectRef{ObjectKind::Planet, p};
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantor::tables
