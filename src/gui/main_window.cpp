@@ -275,7 +275,7 @@ void MainWindow::BuildMenus() {
     });
     window->addSeparator();
     connect(
-        AddAction(window, "ephemerisTable", tr("&Ephemeris table…"), QKeySequence(tr("Ctrl+E"))),
+        AddAction(window, "ephemerisTable", tr("&Ephemeris table…"), QKeySequence(tr("Ctrl+Shift+T"))),
         &QAction::triggered, this, [this] { (new TableWindow(this))->show(); });
     window->addSeparator();
     for (QDockWidget* d : docks_) window->addAction(d->toggleViewAction());

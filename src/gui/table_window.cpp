@@ -251,12 +251,12 @@ void TableWindow::BuildForm() {
     auto* startRow = new QHBoxLayout;
     startRow->addWidget(start_, 1);
     startRow->addWidget(zone_);
-    form->addRow(tr("&First row:"), startRow);
+    form->addRow(tr("First row:"), startRow);
     form->addRow(tr("&Rows:"), rows_);
     auto* stepRow = new QHBoxLayout;
     stepRow->addWidget(step_, 1);
     stepRow->addWidget(unit_, 1);
-    form->addRow(tr("S&tep:"), stepRow);
+    form->addRow(tr("Step:"), stepRow);
     auto* orderRow = new QHBoxLayout;
     orderRow->addWidget(up);
     orderRow->addWidget(down);
