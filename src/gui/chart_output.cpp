@@ -28,6 +28,7 @@ SavePictureDialog::SavePictureDialog(QSize windowSize, QWidget* parent)
     file_->setObjectName(QStringLiteral("pictureFile"));
     file_->setPlaceholderText(tr("chart.png, chart.jpg, chart.svg or chart.pdf"));
     auto* browse = new QPushButton(tr("&Browse…"), this);
+    browse->setAutoDefault(false);  // Return saves
     connect(browse, &QPushButton::clicked, this, &SavePictureDialog::Browse);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(file_, 1);
@@ -60,7 +61,7 @@ SavePictureDialog::SavePictureDialog(QSize windowSize, QWidget* parent)
     printColours_ = new QCheckBox(tr("&Print colours: black on white"), this);
 
     auto* form = new QFormLayout;
-    form->addRow(tr("&File:"), fileRow);
+    form->addRow(tr("File:"), fileRow);
     form->addRow(tr("Size:"), windowSizeChoice_);
     form->addRow(QString(), sizeRow);
     form->addRow(tr("&Scale:"), scale_);
