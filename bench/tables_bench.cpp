@@ -18,6 +18,7 @@
 #include "solar/state.h"
 #include "tables/day_events.h"
 #include "tables/ephemeris_table.h"
+#include "tables/objects.h"
 
 namespace vantor::tables {
 namespace {
@@ -86,7 +87,9 @@ void BM_MoonPipelineAlone(benchmark::State& state) {
     const auto unit = static_cast<StepUnit>(state.range(0));
     const EphemerisRequest request = MoonRequest(unit);
     const astro::Observer site = Site();
+    const auto moon = PrepareObject(request.object);
     for (auto _ : state) {
+        DayEventSearch events(*moon, astro::gCorrections, site);
         double sum = 0;
         int lastDay = -1;
         for (unsigned r = 0; r < kRows; ++r) {
@@ -94,7 +97,7 @@ void BM_MoonPipelineAlone(benchmark::State& state) {
             RowInstant(request.start, r, 1, unit, clock);
             if (static_cast<int>(clock.day()) != lastDay) {
                 lastDay = static_cast<int>(clock.day());
-                if (const auto e = EventsOfDay(clock, site, request.object)) sum += e->rise;
+                if (const auto e = events.EventsOf(clock)) sum += e->rise;
             }
             astro::InstantContext context;
             solar::BodyState moon;

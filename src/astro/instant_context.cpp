@@ -25,7 +25,7 @@ void BuildInstantContext(InstantContext& context, const CivilTime& civilTime,
     context.equatorialToJ2000 = EquatorialPrecessionMatrix(context.centuriesTT, 0.0);
 
     context.trueObliquity = context.meanObliquity;
-    if (gCorrections.ApplyNutation) {
+    if (ActiveCorrections().ApplyNutation) {
         const NutationAngles n = Nutation(context.centuriesTT);
         context.nutationObliquity = n.obliquity;
         context.nutationLongitude = n.longitude;
@@ -35,7 +35,7 @@ void BuildInstantContext(InstantContext& context, const CivilTime& civilTime,
 
     context.siderealTime = LocalSiderealTime(civilTime.julianDay(), observer.longitude(),
                                              context.trueObliquity, context.nutationLongitude);
-    if (gCorrections.ApplyTopocentric) {
+    if (ActiveCorrections().ApplyTopocentric) {
         context.observerPosition = ObserverGeocentricPosition(observer, context.siderealTime);
     }
     context.diurnalVector = ObserverDiurnalVector(observer, context.siderealTime);
@@ -44,12 +44,12 @@ void BuildInstantContext(InstantContext& context, const CivilTime& civilTime,
 EquatorialAngles ApparentPlaceOfFixedObject(const InstantContext& context, double rightAscension,
                                             double declination) {
     Vector3 u = UnitVector(declination, rightAscension);
-    if (gCorrections.ApplyPrecession) u = context.equatorialFromJ2000 * u;
-    if (gCorrections.ApplyNutation) u = context.nutation * u;
+    if (ActiveCorrections().ApplyPrecession) u = context.equatorialFromJ2000 * u;
+    if (ActiveCorrections().ApplyNutation) u = context.nutation * u;
     // The light seems to come from further towards the apex of the
     // observer's motion: the velocities over c are added.
-    if (gCorrections.ApplyAnnualAberration) u += context.earthVelocity;
-    if (gCorrections.ApplyDiurnalAberration) u -= context.diurnalVector;
+    if (ActiveCorrections().ApplyAnnualAberration) u += context.earthVelocity;
+    if (ActiveCorrections().ApplyDiurnalAberration) u -= context.diurnalVector;
     const SphericalTriple s = SphericalFromRectangular(u);
     return {s.latitude, s.longitude};
 }

@@ -117,7 +117,7 @@ HorizontalAngles BodyToHorizontal(double siderealTime, const Observer& observer,
                                   double rightAscension, double declination) {
     HorizontalAngles h = EquatorialToHorizontal(declination, siderealTime - rightAscension,
                                                 observer.sinLatitude(), observer.cosLatitude());
-    if (gCorrections.ApplyRefraction) {
+    if (ActiveCorrections().ApplyRefraction) {
         h.altitude = ApparentAltitude(h.altitude, observer.temperature(), observer.pressure());
     }
     return h;
@@ -126,7 +126,7 @@ HorizontalAngles BodyToHorizontal(double siderealTime, const Observer& observer,
 EquatorialAngles BodyFromHorizontal(double siderealTime, const Observer& observer, double altitude,
                                     double azimuth) {
     const double trueAltitude =
-        gCorrections.ApplyRefraction
+        ActiveCorrections().ApplyRefraction
             ? TrueAltitude(altitude, observer.temperature(), observer.pressure())
             : altitude;
     const LocalEquatorialAngles e = HorizontalToEquatorial(

@@ -35,6 +35,33 @@ struct DisplaySettings {
 inline constinit CorrectionSettings gCorrections{};
 inline constinit DisplaySettings gDisplay{};
 
+// The settings the pipelines read on the calling thread: the program's own
+// (gCorrections), unless a computation has put a copy of its own in place
+// for this thread with CorrectionsForThisThread. Event searches do that, so
+// that the user's settings stay untouched and a search may run beside a
+// redraw.
+inline thread_local const CorrectionSettings* tThreadCorrections = nullptr;
+inline const CorrectionSettings& ActiveCorrections() {
+    return tThreadCorrections ? *tThreadCorrections : gCorrections;
+}
+
+// Puts a copy of the settings in place for the calling thread while it
+// lives; the previous choice of the thread comes back afterwards.
+class CorrectionsForThisThread {
+  public:
+    explicit CorrectionsForThisThread(const CorrectionSettings& settings)
+        : settings_(settings), saved_(tThreadCorrections) {
+        tThreadCorrections = &settings_;
+    }
+    ~CorrectionsForThisThread() { tThreadCorrections = saved_; }
+    CorrectionsForThisThread(const CorrectionsForThisThread&) = delete;
+    CorrectionsForThisThread& operator=(const CorrectionsForThisThread&) = delete;
+
+  private:
+    CorrectionSettings settings_;
+    const CorrectionSettings* saved_;
+};
+
 // Saves the correction settings on construction and restores them on
 // destruction, for computations that force some corrections for a while.
 class ScopedCorrections {

@@ -14,7 +14,7 @@ namespace {
 constexpr double kStarDistanceAu = 10'000'000.0;
 
 bool AnyApparentPlaceCorrection() {
-    const auto& c = astro::gCorrections;
+    const auto& c = astro::ActiveCorrections();
     return c.ApplyPrecession || c.ApplyNutation || c.ApplyAnnualAberration ||
            c.ApplyDiurnalAberration;
 }
@@ -32,7 +32,7 @@ void FixedPlaceToBodyState(solar::BodyState& body, double rightAscension, double
     body.rightAscension = rightAscension;
     body.declination = declination;
     body.magnitude = mag10 * 0.1;
-    if (solar::IsOnEarth(solar::gObserverBody) && AnyApparentPlaceCorrection()) {
+    if (solar::IsOnEarth(solar::ActiveObserverBody()) && AnyApparentPlaceCorrection()) {
         const auto place =
             astro::ApparentPlaceOfFixedObject(*body.context, rightAscension, declination);
         body.rightAscension = place.rightAscension;
@@ -65,8 +65,8 @@ void StarToBodyState(solar::BodyState& body, const StarRecord& star, ChartFrame 
         SetEclipticPlace(body, body.declination, body.rightAscension);
         return;
     }
-    if (!solar::IsOnEarth(solar::gObserverBody)) return;
-    if (astro::gCorrections.ApplyProperMotion) {
+    if (!solar::IsOnEarth(solar::ActiveObserverBody())) return;
+    if (astro::ActiveCorrections().ApplyProperMotion) {
         const auto moved = ApplyProperMotion(star, body.context->centuriesTT);
         body.rightAscension = moved.rightAscension;
         body.declination = moved.declination;

@@ -21,6 +21,7 @@
 #include "chart/text.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/place_options.h"
 #include "gui/chart_export.h"
 #include "shell/locale.h"
 #include "shell/message_catalogue.h"
@@ -38,6 +39,7 @@ constexpr OptionSpec kOptions[] = {
     {"lat", true, "DEG  geodetic latitude of the observer (default 51.4769, Greenwich)"},
     {"lon", true, "DEG  east longitude of the observer (default -0.0005)"},
     {"height", true, "M  height above sea level (default 46)"},
+    kPlaceOption,
     {"mode", true, "equatorial|horizontal|solarsystem  chart mode (default horizontal)"},
     {"center", true, "A,B  centre in degrees: RA,Dec or Az,Alt (azimuth from the north)"},
     {"fov", true, "DEG  field of view from top to bottom (default: the whole sky)"},
@@ -93,15 +95,19 @@ std::pair<double, double> ParsePair(const std::string& text, char separator,
 }
 
 // The instant of --utc or --tt, shown in the locale's time zone.
-astro::CivilTime ClockFromArguments(const ParsedArguments& args) {
+astro::CivilTime ClockFromArguments(const ParsedArguments& args,
+                                    const std::optional<ChosenPlace>& place) {
     astro::CivilTime clock = ClockFromInstantOptions(args);
+    if (place) return place->LocalClock(clock);
     const double julianDay = clock.julianDay();
     clock.SetZone(shell::LocalTimeZoneHours());
     clock.SetJulianDay(julianDay);
     return clock;
 }
 
-astro::Observer SiteFromArguments(const ParsedArguments& args) {
+astro::Observer SiteFromArguments(const ParsedArguments& args,
+                                  const std::optional<ChosenPlace>& place) {
+    if (place) return place->site;
     astro::Observer site;
     SetObserverLatitude(site,
                         DegreesInRange(args, "lat", 51.4769, -90, 90) * astro::kDegreesToRadians);
@@ -288,8 +294,9 @@ int RunChart(const ParsedArguments& args) {
     if (!args.Positionals().empty()) {
         throw UsageError("unexpected argument \"" + args.Positionals().front() + "\"");
     }
-    const astro::CivilTime clock = ClockFromArguments(args);
-    const astro::Observer site = SiteFromArguments(args);
+    const std::optional<ChosenPlace> place = PlaceFromOptions(args);
+    const astro::CivilTime clock = ClockFromArguments(args, place);
+    const astro::Observer site = SiteFromArguments(args, place);
     const auto [width, height] = SizeFromArguments(args);
     const int scale = WholeNumber(args, "scale", 1, 1, 4);
     if (width * scale > kMaximumImageSide || height * scale > kMaximumImageSide) {

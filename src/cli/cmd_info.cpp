@@ -11,6 +11,7 @@
 #include "cli/instant_options.h"
 #include "cli/object_names.h"
 #include "cli/observation_options.h"
+#include "cli/place_options.h"
 #include "shell/data_error.h"
 #include "shell/message_catalogue.h"
 #include "tables/columns.h"
@@ -28,6 +29,7 @@ constexpr OptionSpec kOptions[] = {
     {"lat", true, kLatitudeHelp},
     {"lon", true, kLongitudeHelp},
     {"height", true, kHeightHelp},
+    kPlaceOption,
     {"corrections", true, kCorrectionsHelp},
     {"observer", true, kObserverHelp},
     {"azimuth", true, "north|south  where azimuths are counted from (default north)"},
@@ -117,6 +119,9 @@ int RunInfo(const ParsedArguments& args) {
     if (names.size() > 1) throw UsageError("info: one object at a time, got \"" + names[1] + "\"");
 
     astro::CivilTime clock = ClockFromInstantOptions(args);
+    if (const auto place = PlaceFromOptions(args); place && !args.Has("zone")) {
+        clock = place->LocalClock(clock);
+    }
     if (const auto zone = args.Value("zone")) {
         const double julianDay = clock.julianDay();
         if (!clock.SetZone(args.Number("zone", 0.0)) || !clock.SetJulianDay(julianDay)) {

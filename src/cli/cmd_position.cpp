@@ -24,6 +24,7 @@
 #include "cli/commands.h"
 #include "cli/instant_options.h"
 #include "cli/observation_options.h"
+#include "cli/place_options.h"
 #include "cli/star_catalogue_access.h"
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
@@ -39,6 +40,7 @@ constexpr OptionSpec kOptions[] = {
     {"lat", true, kLatitudeHelp},
     {"lon", true, kLongitudeHelp},
     {"height", true, kHeightHelp},
+    kPlaceOption,
     {"corrections", true, kCorrectionsHelp},
     {"observer", true, kObserverHelp},
     {"json", false, "machine-readable output"},

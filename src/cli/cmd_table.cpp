@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/object_names.h"
 #include "cli/observation_options.h"
+#include "cli/place_options.h"
 #include "shell/buffered_file.h"
 #include "shell/data_error.h"
 #include "shell/message_catalogue.h"
@@ -32,10 +33,13 @@ constexpr OptionSpec kOptions[] = {
      "LIST  comma list of columns by name or kind number: date, jd, time, ut, lst, helio_lon, "
      "helio_lat, geo_lon, geo_lat, ra, dec, az, alt, r, delta, elong, phase, mag, diameter, "
      "twilight_begin, rise, transit, set, twilight_end; or all"},
-    {"zone", true, "H  the clock's zone in hours east of Greenwich, -14 to 14 (default 0)"},
+    {"zone", true,
+     "H  the clock's zone in hours east of Greenwich, -14 to 14 (default: the zone of --place at "
+     "the first row, else 0)"},
     {"lat", true, kLatitudeHelp},
     {"lon", true, kLongitudeHelp},
     {"height", true, kHeightHelp},
+    kPlaceOption,
     {"corrections", true, kCorrectionsHelp},
     {"observer", true, kObserverHelp},
     {"azimuth", true, "north|south  where azimuths are counted from (default north)"},
@@ -83,7 +87,15 @@ astro::CivilTime StartFromOptions(const ParsedArguments& args) {
     if (!text) throw UsageError("--start is required");
     const DateTimeFields f = ParseDateTime(*text, "--start");
     astro::CivilTime start;
-    const double zone = args.Number("zone", 0.0);
+    double zone = args.Number("zone", 0.0);
+    if (!args.Has("zone")) {
+        if (const auto place = PlaceFromOptions(args)) {
+            // The place's zone at the first row (daylight saving as it is then).
+            const double approximate = astro::JulianDayFromCalendar(
+                f.day, f.month, f.year, (f.hour + f.minute / 60.0) / 24, place->match.zone);
+            zone = place->ZoneAt(approximate);
+        }
+    }
     if (!start.SetZone(zone)) {
         throw UsageError("--zone: expected hours from -14 to 14: \"" + *args.Value("zone") + "\"");
     }

@@ -12,6 +12,7 @@
 #include "astro/time.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/place_options.h"
 
 namespace vantor::cli {
 namespace {
@@ -20,6 +21,7 @@ constexpr OptionSpec kOptions[] = {
     {"utc", true, "YYYY-MM-DDTHH:MM:SS  instant in UT (default: now)"},
     {"tt", true, "YYYY-MM-DDTHH:MM:SS  instant in Terrestrial Time"},
     {"lon", true, "DEG  east longitude of the observer (default 0)"},
+    kPlaceOption,
     {"json", false, "machine-readable output"},
 };
 
@@ -43,7 +45,8 @@ std::string Fixed(double value, int decimals) {
 }
 
 int RunTime(const ParsedArguments& args) {
-    const double longitudeDegrees = args.Number("lon", 0.0);
+    const std::optional<ChosenPlace> place = PlaceFromOptions(args);
+    const double longitudeDegrees = place ? place->match.longitudeDeg : args.Number("lon", 0.0);
     if (longitudeDegrees < -360.0 || longitudeDegrees > 360.0) {
         throw UsageError("--lon: east longitude out of range -360..360: " + *args.Value("lon"));
     }
@@ -69,7 +72,7 @@ int RunTime(const ParsedArguments& args) {
     const double nutationObliquity = context.nutationObliquity * astro::kRadiansToArcseconds;
 
     if (args.Has("json")) {
-        const nlohmann::json out = {
+        nlohmann::json out = {
             {"utc", IsoText(clock)},
             {"jd_ut", jd},
             {"jd_tt", context.julianDayTT},
@@ -84,11 +87,26 @@ int RunTime(const ParsedArguments& args) {
             {"nutation_obl_arcsec", nutationObliquity},
             {"equation_of_equinoxes_s", equationOfEquinoxes},
         };
+        if (place) {
+            const astro::CivilTime local = place->LocalClock(clock);
+            out["place"] = place->match.name;
+            out["tz"] = place->match.timeZone.empty() ? nlohmann::json()
+                                                      : nlohmann::json(place->match.timeZone);
+            out["zone_hours"] = local.zone();
+            out["local"] = IsoText(local);
+        }
         std::cout << out.dump(2) << '\n';
         return 0;
     }
-    std::cout << "UT                     " << IsoText(clock) << '\n'
-              << "Julian day (UT)        " << Fixed(jd, 6) << '\n'
+    std::cout << "UT                     " << IsoText(clock) << '\n';
+    if (place) {
+        const astro::CivilTime local = place->LocalClock(clock);
+        std::cout << "Place                  " << place->match.Description() << '\n'
+                  << "Local time             " << IsoText(local) << "  (UTC"
+                  << (local.zone() < 0 ? "" : "+") << local.zone()
+                  << (place->match.timeZone.empty() ? "" : ", " + place->match.timeZone) << ")\n";
+    }
+    std::cout << "Julian day (UT)        " << Fixed(jd, 6) << '\n'
               << "Julian day (TT)        " << Fixed(context.julianDayTT, 6) << '\n'
               << "TDT - UT               " << Fixed(clock.deltaT(), 2) << " s\n"
               << "Longitude              "

@@ -13,6 +13,11 @@ extern const Command kMessageCommand;
 extern const Command kSearchCommand;
 extern const Command kTimeCommand;
 extern const Command kPositionCommand;
+extern const Command kRiseSetCommand;
+extern const Command kCalendarCommand;
+extern const Command kEclipsesCommand;
+extern const Command kMeteorsCommand;
+extern const Command kPlacesCommand;
 extern const Command kTableCommand;
 extern const Command kInfoCommand;
 
@@ -22,8 +27,9 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand, kTimeCommand,
-        kPositionCommand,      kTableCommand,  kInfoCommand,
+        kMessageCommand,       kSearchCommand,   kTimeCommand,     kPositionCommand,
+        kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
+        kPlacesCommand,        kTableCommand,    kInfoCommand,
     };
     return commands;
 }

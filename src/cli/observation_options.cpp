@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "astro/angles.h"
+#include "cli/place_options.h"
 #include "shell/data_error.h"
 
 namespace vantor::cli {
@@ -98,6 +99,11 @@ astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>
 }
 
 astro::Observer SiteFromOptions(const ParsedArguments& args) {
+    if (const auto place = PlaceFromOptions(args)) {
+        astro::Observer site = place->site;
+        SetObserverWeather(site, kDefaultTemperature, kDefaultPressure);
+        return site;
+    }
     astro::Observer site;
     const double latitude = args.Number("lat", kDefaultLatitude);
     const double longitude = args.Number("lon", kDefaultLongitude);
@@ -124,9 +130,9 @@ solar::ObserverBody ObserverBodyFromOptions(const ParsedArguments& args) {
         observerBody = on->ref;
     }
     if (!solar::IsOnEarth(observerBody) &&
-        (args.Has("lat") || args.Has("lon") || args.Has("height"))) {
+        (args.Has("lat") || args.Has("lon") || args.Has("height") || args.Has("place"))) {
         throw UsageError(
-            "--lat, --lon and --height place a site on the Earth; not with --observer " +
+            "--lat, --lon, --height and --place put a site on the Earth; not with --observer " +
             *args.Value("observer"));
     }
     return observerBody;

@@ -35,8 +35,8 @@ inline constexpr std::string_view kCorrectionsHelp =
 inline constexpr std::string_view kObserverHelp =
     "BODY  the body the observer stands on (default earth)";
 
-// --lat, --lon and --height, with 10 °C and 1010 mbar; a value out of range
-// is a UsageError naming the option.
+// --place (cli/place_options.h), or --lat, --lon and --height, with 10 °C
+// and 1010 mbar; a value out of range is a UsageError naming the option.
 astro::Observer SiteFromOptions(const ParsedArguments& args);
 
 // The settings --corrections names (every one but extinction without it).
@@ -50,8 +50,8 @@ struct SolarBody {
 std::optional<SolarBody> SolarBodyNamed(std::string_view name);
 std::string Lowercase(std::string_view text);
 
-// --observer (the Earth without it); --lat, --lon and --height only with a
-// site on the Earth.
+// --observer (the Earth without it); --lat, --lon, --height and --place
+// only with a site on the Earth.
 solar::ObserverBody ObserverBodyFromOptions(const ParsedArguments& args);
 
 // Loads the planetary and lunar series; a failure ends the command with the

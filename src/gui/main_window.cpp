@@ -18,11 +18,14 @@
 #include "astro/angles.h"
 #include "chart/navigation.h"
 #include "chart/settings.h"
+#include "gui/calendar_window.h"
 #include "gui/chart_output.h"
 #include "gui/chart_widget.h"
+#include "gui/eclipse_map_window.h"
 #include "gui/info_window.h"
 #include "gui/navigation_pad.h"
 #include "gui/place_panel.h"
+#include "gui/places_window.h"
 #include "gui/preferences_dialog.h"
 #include "gui/project.h"
 #include "gui/qt_requester.h"
@@ -134,10 +137,8 @@ void MainWindow::BuildDocks() {
         UpdateScreenBar();
         chart_->RequestRedraw();
     });
-    connect(placePanel_, &PlacePanel::PlaceChanged, this, [this] {
-        UpdateScreenBar();
-        chart_->RequestRedraw();
-    });
+    // A place may bring its zone: every panel shows the change.
+    connect(placePanel_, &PlacePanel::PlaceChanged, this, &MainWindow::StateChanged);
     connect(pad_, &NavigationPad::Navigate, chart_, &ChartWidget::Navigate);
     connect(pad_, &NavigationPad::ResetView, chart_, &ChartWidget::ResetView);
 }
@@ -244,6 +245,12 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, timePanel_, &TimePanel::StepForward);
     connect(AddAction(time, "stepBackward", tr("Step &back"), QKeySequence(tr("Ctrl+["))),
             &QAction::triggered, timePanel_, &TimePanel::StepBackward);
+    time->addSeparator();
+    connect(AddAction(time, "calendar", tr("&Calendar of events…"), QKeySequence(tr("Ctrl+K"))),
+            &QAction::triggered, this,
+            [this] { (new CalendarWindow([this] { StateChanged(); }, this))->show(); });
+    connect(AddAction(time, "eclipseMap", tr("Solar &eclipse map…")), &QAction::triggered, this,
+            [this] { (new EclipseMapWindow(this))->show(); });
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     const struct {
@@ -273,6 +280,17 @@ void MainWindow::BuildMenus() {
     connect(fullScreen, &QAction::toggled, this, [this](bool on) {
         if (on != isFullScreen()) setWindowState(windowState() ^ Qt::WindowFullScreen);
     });
+    connect(AddAction(window, "places", tr("P&laces…"), QKeySequence(tr("Ctrl+L"))),
+            &QAction::triggered, this, [this] {
+                auto* places = findChild<PlacesWindow*>();
+                if (!places) {
+                    places = new PlacesWindow(this);
+                    connect(places, &PlacesWindow::PlaceUsed, this, &MainWindow::StateChanged);
+                }
+                places->show();
+                places->raise();
+                places->activateWindow();
+            });
     window->addSeparator();
     connect(
         AddAction(window, "ephemerisTable", tr("&Ephemeris table…"), QKeySequence(tr("Ctrl+Shift+T"))),

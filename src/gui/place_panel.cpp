@@ -5,6 +5,8 @@
 
 #include "astro/angles.h"
 #include "gui/desktop_state.h"
+#include "gui/place_completer.h"
+#include "gui/places_state.h"
 
 namespace vantor::gui {
 namespace {
@@ -26,7 +28,13 @@ PlacePanel::PlacePanel(QWidget* parent) : QWidget(parent) {
     // The panels keep their natural height; the chart gets the rest.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     name_ = new QLineEdit(this);
-    name_->setPlaceholderText(tr("Name of the place"));
+    name_->setPlaceholderText(tr("Name of the place: type to find one"));
+    name_->setToolTip(tr("Type a few letters to find one of your places or a town of the world"));
+    completer_ = new PlaceCompleter(name_);
+    connect(completer_, &PlaceCompleter::Chosen, this, [this](const catalog::PlaceMatch& match) {
+        if (UsePlace(match)) emit PlaceChanged();
+        Refresh();
+    });
     latitude_ = MakeAngle(-90.0, 90.0, tr("Geodetic latitude, north positive"), this);
     longitude_ = MakeAngle(-180.0, 180.0, tr("Longitude, east positive"), this);
     height_ = new QSpinBox(this);

@@ -10,12 +10,16 @@
 
 namespace vantor::gui {
 
+class PlaceCompleter;
+
 class PlacePanel final : public QWidget {
     Q_OBJECT
   public:
     explicit PlacePanel(QWidget* parent = nullptr);
     // Shows the main observer as it is now.
     void Refresh();
+    // Completion of place names in the name field.
+    PlaceCompleter* Completer() const { return completer_; }
 
   signals:
     void PlaceChanged();
@@ -24,6 +28,7 @@ class PlacePanel final : public QWidget {
     void Edited();
 
     QLineEdit* name_;
+    PlaceCompleter* completer_;
     QDoubleSpinBox* latitude_;
     QDoubleSpinBox* longitude_;
     QSpinBox* height_;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "astro/angles.h"
+#include "gui/places_state.h"
 #include "gui/time_steps.h"
 #include "shell/buffered_file.h"
 #include "shell/locale.h"
@@ -273,6 +274,7 @@ void ReadPlace(Reader& r, const Json& root, ProjectState& s) {
     double temperature = s.observer.temperature(), pressure = s.observer.pressure();
     int height = s.observer.height();
     r.Text(o, "name", p, s.placeName, 200);
+    r.Text(o, "timeZone", p, s.placeTimeZone, 100);
     r.Real(o, "latitude", p, latitude, -90.0, 90.0, kRad);
     r.Real(o, "longitude", p, longitude, -360.0, 360.0, kRad);
     r.Int(o, "height", p, height, -1000, 100000);
@@ -479,6 +481,7 @@ ProjectState CaptureProject() {
     s.clock = gClock;
     s.observer = gMainObserver;
     s.placeName = gPlaceName;
+    s.placeTimeZone = gPlaceTimeZone;
     s.corrections = astro::gCorrections;
     s.display = astro::gDisplay;
     s.mode = chart::gChartMode;
@@ -499,6 +502,7 @@ void ApplyProject(const ProjectState& s) {
     gClock = s.clock;
     gMainObserver = s.observer;
     gPlaceName = s.placeName;
+    gPlaceTimeZone = s.placeTimeZone;
     astro::gCorrections = s.corrections;
     astro::gDisplay = s.display;
     chart::gChartMode = s.mode;
@@ -533,6 +537,7 @@ std::string WriteProjectJson(const ProjectState& s) {
           {"stepUnit", s.clock.stepUnit}}},
         {"place",
          {{"name", s.placeName},
+          {"timeZone", s.placeTimeZone},
           {"latitude", s.observer.latitude() * kDeg},
           {"longitude", s.observer.longitude() * kDeg},
           {"height", s.observer.height()},

@@ -32,6 +32,7 @@ struct ProjectState {
     ClockSettings clock;
     astro::Observer observer;
     std::string placeName;
+    std::string placeTimeZone;  // IANA zone the clock follows; empty for a fixed zone
     astro::CorrectionSettings corrections;
     astro::DisplaySettings display;
     chart::ChartMode mode = chart::ChartMode::Horizontal;

@@ -21,9 +21,11 @@
 #include "astro/precession.h"
 #include "catalog/catalogue.h"
 #include "chart/positions.h"
+#include "events/meteors.h"
 #include "gui/application.h"
 #include "gui/chart_widget.h"
 #include "gui/desktop_state.h"
+#include "gui/flags.h"
 #include "gui/main_window.h"
 #include "gui/project.h"
 #include "gui/qt_requester.h"
@@ -252,6 +254,8 @@ int LoadCatalogues(Session& s) {
     s.exits->Register(shell::ExitResource::DataFiles, [] { catalog::ReleaseCatalogueFiles(); });
     if (auto error = catalog::LoadCatalogueFiles()) return Report(*error);
     shell::AddCacheEmptier(EmptyStarBlocks);
+    // The meteor showers after the catalogues; none at all is an empty list.
+    events::LoadMeteorShowers();
     return 0;
 }
 
@@ -418,6 +422,7 @@ int RunDesktop(int argc, char** argv) {
     }
     shell::ResolveProgramDirectory(line.progdir);
     shell::SetSoundsMuted(line.options.noSounds);
+    SetGenericFlagsOnly(line.options.noFlags);
 
     int status = 0;
     try {

@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
+#include "astro/zone_clock.h"
 #include "gui/desktop_state.h"
+#include "gui/places_state.h"
 #include "gui/time_steps.h"
 
 namespace vantor::gui {
@@ -141,8 +143,15 @@ void TimePanel::FieldsEdited() {
     if (year == 0) year = gMainTime.year() > 0 ? -1 : 1;  // stepping over the missing year 0
     astro::CivilTime edited = gMainTime;
     if (!astro::IsValidDate(day, month_->value(), year)) day = 15;  // October 1582
-    if (edited.SetDateTime(day, month_->value(), year, hours_->value(), minutes_->value(),
-                           seconds_->value())) {
+    // With a named zone the fields are the civil time there, on either side
+    // of a change to or from daylight saving time.
+    const bool set = gPlaceTimeZone.empty()
+                         ? edited.SetDateTime(day, month_->value(), year, hours_->value(),
+                                              minutes_->value(), seconds_->value())
+                         : astro::SetZoneDateTime(edited, day, month_->value(), year,
+                                                  hours_->value(), minutes_->value(),
+                                                  seconds_->value(), ZoneLookup(gPlaceTimeZone));
+    if (set) {
         gMainTime = edited;
         gClock.followClock = false;
         Refresh();
@@ -158,6 +167,8 @@ void TimePanel::ZoneEdited() {
     astro::CivilTime moved = gMainTime;
     const double julianDay = moved.julianDay();
     if (moved.SetZone(zone_->value()) && moved.SetJulianDay(julianDay)) gMainTime = moved;
+    // A zone set by hand is fixed: it no longer follows the place's zone.
+    gPlaceTimeZone.clear();
     Refresh();
     emit InstantChanged();
 }
@@ -183,6 +194,7 @@ void TimePanel::RestartTimer() {
 
 void TimePanel::SetNow() {
     gMainTime.SetNow();
+    FollowPlaceZone();
     gClock.followClock = true;
     Refresh();
     emit InstantChanged();
@@ -191,6 +203,7 @@ void TimePanel::SetNow() {
 void TimePanel::AutoUpdate() {
     if (!gClock.followClock) return;
     gMainTime.SetNow();
+    FollowPlaceZone();
     Refresh();
     emit InstantChanged();
 }
@@ -206,6 +219,7 @@ void TimePanel::StepBackward() {
 void TimePanel::Step(int direction) {
     const auto unit = static_cast<StepUnit>(std::clamp(gClock.stepUnit, 0, kStepUnitCount - 1));
     if (StepTime(gMainTime, unit, direction * gClock.stepCount)) {
+        FollowPlaceZone();
         gClock.followClock = false;
         Refresh();
         emit InstantChanged();

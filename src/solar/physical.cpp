@@ -47,7 +47,7 @@ astro::RotationMatrix BodyFrame(const RotationState& rotation) {
 }
 
 astro::RotationMatrix ApparentFrameFromJ2000(const astro::InstantContext& context) {
-    const auto& settings = astro::gCorrections;
+    const auto& settings = astro::ActiveCorrections();
     astro::RotationMatrix m = astro::RotationAboutX(-astro::MeanObliquity(0.0));
     if (settings.ApplyPrecession) m = context.eclipticFromJ2000 * m;
     if (settings.ApplyNutation) m = astro::RotationAboutZ(context.nutationLongitude) * m;

@@ -18,7 +18,7 @@ using astro::SphericalTriple;
 using astro::Vector3;
 
 const astro::CorrectionSettings& Settings() {
-    return astro::gCorrections;
+    return astro::ActiveCorrections();
 }
 
 // One second in Julian centuries, the step of the velocity difference.
@@ -114,7 +114,7 @@ void AddPhysicalData(BodyState& body, BodyId id, const Vector3& apparent, const 
 // --- Views from another body -------------------------------------------
 
 bool ObserverIs(ObjectKind kind, int index = 0) {
-    const ObserverBody& o = gObserverBody;
+    const ObserverBody& o = ActiveObserverBody();
     if (o.kind != kind) return false;
     return kind == ObjectKind::Sun || kind == ObjectKind::Moon || o.index == index;
 }
@@ -135,7 +135,7 @@ Vector3 MoonPath(int, double T) {
 bool ComputeFromElsewhere(BodyState& body, HeliocentricPath path, int planet, bool isObserver,
                           BodyId id, const InstantContext& context) {
     const double T = context.centuriesTT;
-    const auto observer = ObserverHeliocentric(gObserverBody, T);
+    const auto observer = ObserverHeliocentric(ActiveObserverBody(), T);
     if (!observer) return false;
     body.context = &context;
     Vector3 P = path(planet, T);
@@ -239,8 +239,8 @@ std::optional<Vector3> ObserverHeliocentric(const ObserverBody& observer, double
 
 bool ComputeSun(BodyState& sun, InstantContext& context) {
     const double T = context.centuriesTT;
-    if (!IsOnEarth(gObserverBody)) {
-        const auto observer = ObserverHeliocentric(gObserverBody, T);
+    if (!IsOnEarth(ActiveObserverBody())) {
+        const auto observer = ObserverHeliocentric(ActiveObserverBody(), T);
         if (!observer) return false;
         context.sunJ2000 = context.sunOfDate = -*observer;
         context.earthVelocity = {};
@@ -274,7 +274,7 @@ bool ComputeSun(BodyState& sun, InstantContext& context) {
 
 bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& context) {
     const int planet = Index(index);
-    if (!IsOnEarth(gObserverBody) || index == PlanetIndex::Earth) {
+    if (!IsOnEarth(ActiveObserverBody()) || index == PlanetIndex::Earth) {
         return ComputeFromElsewhere(body, PlanetPath, planet,
                                     ObserverIs(ObjectKind::Planet, planet), PlanetBody(planet),
                                     context);
@@ -314,7 +314,7 @@ bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& con
 }
 
 bool ComputeMoon(BodyState& moon, const InstantContext& context) {
-    if (!IsOnEarth(gObserverBody)) {
+    if (!IsOnEarth(ActiveObserverBody())) {
         return ComputeFromElsewhere(moon, MoonPath, 0, ObserverIs(ObjectKind::Moon), kMoon,
                                     context);
     }
@@ -359,7 +359,7 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
 }
 
 bool ComputeEarthShadow(BodyState& shadow, const BodyState& moon, const InstantContext& context) {
-    if (!IsOnEarth(gObserverBody)) return false;
+    if (!IsOnEarth(ActiveObserverBody())) return false;
     // Opposite the geometric Sun (the shadow moves with the Earth, like the
     // Moon), at the Moon's geocentric distance.
     Vector3 S = context.sunOfDate;

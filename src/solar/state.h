@@ -28,6 +28,28 @@ inline LoadedSeries gSeries;
 // other body are purely geometric (light time only), see solar/positions.h.
 inline constinit ObserverBody gObserverBody{ObjectKind::Planet, Index(PlanetIndex::Earth)};
 
+// The body the pipelines stand the observer on for the calling thread:
+// gObserverBody unless a computation has put its own in place with
+// ObserverBodyForThisThread (see astro::CorrectionsForThisThread).
+inline thread_local const ObserverBody* tThreadObserverBody = nullptr;
+inline const ObserverBody& ActiveObserverBody() {
+    return tThreadObserverBody ? *tThreadObserverBody : gObserverBody;
+}
+class ObserverBodyForThisThread {
+  public:
+    explicit ObserverBodyForThisThread(const ObserverBody& body)
+        : body_(body), saved_(tThreadObserverBody) {
+        tThreadObserverBody = &body_;
+    }
+    ~ObserverBodyForThisThread() { tThreadObserverBody = saved_; }
+    ObserverBodyForThisThread(const ObserverBodyForThisThread&) = delete;
+    ObserverBodyForThisThread& operator=(const ObserverBodyForThisThread&) = delete;
+
+  private:
+    ObserverBody body_;
+    const ObserverBody* saved_;
+};
+
 // The chart frame in which the pipelines also give the position angles of
 // a body's axis and bright limb (chartPoleAngle, chartBrightLimbAngle).
 inline constinit ChartFrame gOrientationFrame = ChartFrame::Equatorial;

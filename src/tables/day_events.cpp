@@ -1,5 +1,7 @@
 #include "tables/day_events.h"
 
+#include "tables/objects.h"
+
 namespace vantor::tables {
 
 using solar::ObjectKind;
@@ -24,22 +26,37 @@ std::optional<solar::ObjectRef> EventObjectOf(const solar::ObjectRef& object) {
                 ObjectKind::Planet,
                 3 + static_cast<int>(object.kind) - static_cast<int>(ObjectKind::MarsSatellite)};
         case ObjectKind::NamedStar:
-            // The caller gives named stars by their StarNumber (see
-            // tables/objects.h); the almanac knows stars only by it.
-            return solar::ObjectRef{ObjectKind::Star, object.index};
+            // The almanac knows stars by their StarNumber; SkyObject gives it.
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
-// The almanac's rise, transit and set search is not part of the program yet:
-// until it is, no object has events and the columns show "--:--".
-std::optional<DayEvents> EventsOfDay(const astro::CivilTime&, const astro::Observer&,
-                                     const solar::ObjectRef&) {
-    return std::nullopt;
+DayEventSearch::DayEventSearch(const SkyObject& object,
+                               const astro::CorrectionSettings& corrections,
+                               const astro::Observer& site)
+    : search_(object.MakeEventSearch(events::RiseSetSky(corrections, site))) {}
+
+DayEventSearch::~DayEventSearch() = default;
+
+std::optional<DayEvents> DayEventSearch::EventsOf(const astro::CivilTime& day) {
+    found_ = search_ && search_->FindEvents(day) == events::SearchStatus::Found;
+    if (!found_) return std::nullopt;
+    const events::RiseSetEvents& e = search_->events();
+    DayEvents out;
+    out.twilightBegin = e.twilightBegin;
+    out.rise = e.rise;
+    out.transit = e.transit;
+    out.set = e.set;
+    out.twilightEnd = e.twilightEnd;
+    out.transitAltitude = e.transitAltitude;
+    out.riseAzimuth = e.riseAzimuth;
+    out.setAzimuth = e.setAzimuth;
+    return out;
 }
 
-std::string RiseSetBlock(const astro::CivilTime&, const astro::Observer&, const solar::ObjectRef&) {
-    return {};
+std::string DayEventSearch::Block() const {
+    return found_ ? search_->EventText() : std::string();
 }
 
 }  // namespace vantor::tables

@@ -72,23 +72,19 @@ bool AnyEventColumn(std::span<const Column> columns) {
 // The events of each local day, searched once however many rows it has.
 class DayEventCache {
   public:
-    DayEventCache(const astro::Observer& observer, std::optional<solar::ObjectRef> object)
-        : observer_(observer), object_(object) {}
+    DayEventCache(const SkyObject& object, const TableSettings& settings)
+        : search_(object, settings.corrections, settings.observer) {}
 
     DayEvents For(const astro::CivilTime& clock) {
         const auto key = std::make_tuple(clock.year(), clock.month(), clock.day());
         if (key == lastKey_) return last_;
         lastKey_ = key;
-        last_ = DayEvents{};
-        if (object_) {
-            if (const auto events = EventsOfDay(clock, observer_, *object_)) last_ = *events;
-        }
+        last_ = search_.EventsOf(clock).value_or(DayEvents{});
         return last_;
     }
 
   private:
-    const astro::Observer& observer_;
-    std::optional<solar::ObjectRef> object_;
+    DayEventSearch search_;
     std::tuple<int, unsigned, unsigned> lastKey_{0, 0, 0};  // year 0 is no date
     DayEvents last_;
 };
@@ -330,8 +326,8 @@ ClockFields UniversalClock(astro::JulianDay julianDay) {
 TableSettings CurrentTableSettings(const astro::Observer& observer) {
     TableSettings settings;
     settings.observer = observer;
-    settings.corrections = astro::gCorrections;
-    settings.observerBody = solar::gObserverBody;
+    settings.corrections = astro::ActiveCorrections();
+    settings.observerBody = solar::ActiveObserverBody();
     settings.azimuthFromNorth = astro::gDisplay.AzimuthFromNorth;
     settings.distanceUnit =
         shell::UsesMetricSystem() ? DistanceUnit::Kilometres : DistanceUnit::Miles;
@@ -478,9 +474,14 @@ TableResult WriteEphemerisTable(const SkyObject& prepared, const EphemerisReques
     if (!layout || layout->columns.empty()) return result;
     if (!sink.Begin(*layout)) return {TableStatus::OpenFailed, 0};
 
+    // The table computes with the settings it started with, whichever
+    // thread it runs on and whatever the window's settings become meanwhile.
+    const astro::CorrectionsForThisThread corrections(settings.corrections);
+    const solar::ObserverBodyForThisThread observerBody(settings.observerBody);
     const bool onEarth = solar::IsOnEarth(settings.observerBody);
     const bool wantEvents = onEarth && AnyEventColumn(layout->columns);
-    DayEventCache events(settings.observer, wantEvents ? object->EventObject() : std::nullopt);
+    std::optional<DayEventCache> events;
+    if (wantEvents) events.emplace(*object, settings);
 
     result.status = TableStatus::Complete;
     RowValues row;
@@ -491,7 +492,7 @@ TableResult WriteEphemerisTable(const SkyObject& prepared, const EphemerisReques
         }
         // The day's events are searched on their own records, before the
         // row's place is computed, so that neither disturbs the other.
-        if (wantEvents) row.events = events.For(row.clock);
+        if (events) row.events = events->For(row.clock);
         if (!ComputeRow(*object, settings, onEarth, row)) {
             result.status = TableStatus::NoObject;
             break;

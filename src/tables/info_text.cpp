@@ -101,6 +101,7 @@ struct Subject {
     solar::ObserverBody observerBody;
     bool observerAtSun = false;
     bool observerOnObject = false;
+    std::string riseSetBlock;  // on the Earth: the day's rise, transit and set
 };
 
 // --- The shared blocks --------------------------------------------------------
@@ -192,10 +193,8 @@ void PhysicalBlock(std::string& t, const Subject& s, bool diameterInArcminutes) 
     if (info.onEarth) t += "\n";
 }
 
-void RiseSetLines(std::string& t, const Subject& s, const astro::CivilTime& instant,
-                  const astro::Observer& observer) {
-    if (!s.info.onEarth) return;
-    if (const auto events = s.object.EventObject()) t += RiseSetBlock(instant, observer, *events);
+void RiseSetLines(std::string& t, const Subject& s) {
+    if (s.info.onEarth) t += s.riseSetBlock;
 }
 
 // The body the observer stands on: its place around the Sun, nothing else.
@@ -211,11 +210,9 @@ void ObserverBodyText(std::string& t, const Subject& s) {
 
 // --- The texts of the kinds ---------------------------------------------------
 
-using TextBuilder = void (*)(std::string&, const Subject&, const astro::CivilTime&,
-                             const astro::Observer&);
+using TextBuilder = void (*)(std::string&, const Subject&);
 
-void PlanetText(std::string& t, const Subject& s, const astro::CivilTime& instant,
-                const astro::Observer& observer) {
+void PlanetText(std::string& t, const Subject& s) {
     if (s.observerOnObject) return ObserverBodyText(t, s);
     Heading(t, s);
     CoordinateBlock(t, s.info, false);
@@ -224,31 +221,28 @@ void PlanetText(std::string& t, const Subject& s, const astro::CivilTime& instan
     const bool near = !s.info.onEarth && !s.observerAtSun &&
                       *s.info.equatorialDiameter * kArcsecondsPerRadian >= 100;
     PhysicalBlock(t, s, near);
-    RiseSetLines(t, s, instant, observer);
+    RiseSetLines(t, s);
 }
 
-void MoonText(std::string& t, const Subject& s, const astro::CivilTime& instant,
-              const astro::Observer& observer) {
+void MoonText(std::string& t, const Subject& s) {
     if (s.observerOnObject) return ObserverBodyText(t, s);
     Heading(t, s);
     CoordinateBlock(t, s.info, false);
     DistanceLines(t, s, true);
     PhysicalBlock(t, s, *s.info.equatorialDiameter * kArcsecondsPerRadian >= 100);
-    RiseSetLines(t, s, instant, observer);
+    RiseSetLines(t, s);
 }
 
-void SunText(std::string& t, const Subject& s, const astro::CivilTime& instant,
-             const astro::Observer& observer) {
+void SunText(std::string& t, const Subject& s) {
     Heading(t, s);
     if (s.observerOnObject) return;
     CoordinateBlock(t, s.info, true);
     DistanceLines(t, s, false);
     PhysicalBlock(t, s, *s.info.equatorialDiameter * kArcsecondsPerRadian >= 100);
-    RiseSetLines(t, s, instant, observer);
+    RiseSetLines(t, s);
 }
 
-void StarText(std::string& t, const Subject& s, const astro::CivilTime& instant,
-              const astro::Observer& observer) {
+void StarText(std::string& t, const Subject& s) {
     const ObjectInformation& info = s.info;
     const StarInformation& star = *info.star;
     Heading(t, s);
@@ -273,7 +267,7 @@ void StarText(std::string& t, const Subject& s, const astro::CivilTime& instant,
     t += CentredHeading(Msg(kMsgDesignations));
     for (const std::string& name : star.names) t += name + "\n";
     t += Bold(Msg(kMsgStarNumber)) + Printed(" %u\n\n", star.number);
-    RiseSetLines(t, s, instant, observer);
+    RiseSetLines(t, s);
 }
 
 struct KindText {
@@ -292,7 +286,7 @@ constexpr KindText kKindTexts[] = {
 
 std::string EquinoxText(const astro::CivilTime& instant, bool onEarth) {
     if (!onEarth) return "J2000.0";
-    const double year = astro::gCorrections.ApplyPrecession
+    const double year = astro::ActiveCorrections().ApplyPrecession
                             ? instant.year() + (instant.month() - 1) / 12.0
                             : 2000.0;
     return Printed("J%.1f", year);
@@ -348,7 +342,7 @@ void FillValues(ObjectInformation& info, solar::BodyState& state,
     if (s.observerOnObject) return;
     double magnitude = state.magnitude;
     if (info.onEarth) {
-        info.topocentric = astro::gCorrections.ApplyTopocentric;
+        info.topocentric = astro::ActiveCorrections().ApplyTopocentric;
         info.siderealTime = context.siderealTime;
         info.hourAngle = astro::NormalizeAngle(context.siderealTime - state.rightAscension);
         const astro::EclipticAngles e = astro::EquatorialToEcliptic(
@@ -358,13 +352,13 @@ void FillValues(ObjectInformation& info, solar::BodyState& state,
         solar::FillHorizontal(state, context);
         info.altitude = state.altitude;
         info.azimuth = ShownAzimuth(state.azimuth, s.settings.azimuthFromNorth);
-        if (astro::gCorrections.ApplyExtinction) {
+        if (astro::ActiveCorrections().ApplyExtinction) {
             magnitude = astro::ApplyExtinction(magnitude, state.altitude);
         }
     }
     info.magnitude = magnitude;
     const double equinox =
-        astro::gCorrections.ApplyPrecession && info.onEarth ? context.centuriesUT : 0.0;
+        astro::ActiveCorrections().ApplyPrecession && info.onEarth ? context.centuriesUT : 0.0;
     info.constellation =
         std::string(catalog::ConstellationAt(state.declination, state.rightAscension, equinox));
     if (star) return;
@@ -430,7 +424,7 @@ std::optional<ObjectInformation> DescribeObject(const solar::ObjectRef& object,
     ObjectInformation info;
     info.object = object;
     info.name = prepared->Name();
-    const solar::ObserverBody observerBody = solar::gObserverBody;
+    const solar::ObserverBody observerBody = solar::ActiveObserverBody();
     info.onEarth = solar::IsOnEarth(observerBody);
     info.equinox = EquinoxText(instant, info.onEarth);
     Subject subject{info, *prepared, state, settings, observerBody};
@@ -445,11 +439,11 @@ std::optional<ObjectInformation> DescribeObject(const solar::ObjectRef& object,
         if (!info.star) return std::nullopt;
     }
     if (info.onEarth && !subject.observerOnObject) {
-        if (const auto events = prepared->EventObject()) {
-            info.events = EventsOfDay(instant, observer, *events);
-        }
+        DayEventSearch search(*prepared, astro::ActiveCorrections(), observer);
+        info.events = search.EventsOf(instant);
+        subject.riseSetBlock = search.Block();
     }
-    kindText->build(info.text, subject, instant, observer);
+    kindText->build(info.text, subject);
     return info;
 }
 

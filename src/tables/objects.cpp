@@ -7,6 +7,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/named_stars.h"
 #include "catalog/star_position.h"
+#include "events/riseset.h"
 #include "shell/message_catalogue.h"
 #include "solar/positions.h"
 #include "solar/series_format.h"
@@ -70,6 +71,10 @@ class StarObject final : public SkyObject {
     }
     std::optional<solar::ObjectRef> EventObject() const override {
         return solar::ObjectRef{ObjectKind::Star, static_cast<int>(number_)};
+    }
+    // With the record read once, so that the search reads no catalogue.
+    std::unique_ptr<events::RiseSet> MakeEventSearch(const events::SkyModel& sky) const override {
+        return std::make_unique<events::RiseSetStern>(sky, record_);
     }
 
   private:
@@ -137,6 +142,11 @@ std::string Lowercase(std::string_view text) {
 
 std::optional<solar::ObjectRef> SkyObject::EventObject() const {
     return EventObjectOf(ref_);
+}
+
+std::unique_ptr<events::RiseSet> SkyObject::MakeEventSearch(const events::SkyModel& sky) const {
+    const auto object = EventObject();
+    return object ? events::MakeRiseSet(sky, *object) : nullptr;
 }
 
 std::unique_ptr<SkyObject> PrepareObject(const solar::ObjectRef& object) {

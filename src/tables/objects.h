@@ -12,6 +12,11 @@
 #include "astro/instant_context.h"
 #include "solar/body_state.h"
 
+namespace vantor::events {
+class RiseSet;
+struct SkyModel;
+}  // namespace vantor::events
+
 namespace vantor::tables {
 
 class SkyObject {
@@ -37,6 +42,9 @@ class SkyObject {
     // The object as the rise, transit and set search takes it (see
     // tables/day_events.h); none for objects without events.
     virtual std::optional<solar::ObjectRef> EventObject() const;
+    // The almanac's rise, transit and set search for the object; null for a
+    // kind the almanac cannot search (yet). Reads no catalogue.
+    virtual std::unique_ptr<events::RiseSet> MakeEventSearch(const events::SkyModel& sky) const;
 
   private:
     solar::ObjectRef ref_;

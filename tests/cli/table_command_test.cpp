@@ -1,4 +1,4 @@
-// vantor-cli table: a year of Mars against vantor-cli position, the text,
+// vantor-cli table: a year of Mars against vantor-cli position and riseset, the text,
 // CSV and JSON forms, argument faults, and a write that fails on the way.
 #include <gtest/gtest.h>
 
@@ -88,6 +88,14 @@ TEST_F(TableCommand, AYearOfMarsAgreesWithPositionAtTheSameInstants) {
         for (const auto& [column, key] : kSame) {
             EXPECT_EQ(cells[at[column]].get<double>(), position[key].get<double>())
                 << "row " << row << " " << column;
+        }
+        // The events of the row's day, as vantor-cli riseset gives them.
+        const CommandResult e = RunCli({"riseset", "mars", "--date", date, "--lat", "48.2", "--lon",
+                                        "16.4", "--height", "200", "--json"});
+        ASSERT_EQ(e.exitStatus, 0) << e.err;
+        const auto events = nlohmann::json::parse(e.out);
+        for (const char* event : {"rise", "transit", "set"}) {
+            EXPECT_EQ(cells[at[event]], events[event]) << "row " << row << " " << event;
         }
     }
 }

@@ -321,6 +321,8 @@ TEST_F(TableRows, EventColumnsLeaveTheSunsPlaceAsItIs) {
     for (size_t r = 0; r < plain.size(); ++r) {
         EXPECT_EQ(std::vector<std::string>(events[r].begin(), events[r].begin() + 6), plain[r])
             << "row " << r;
+        // Vienna on 1 May: twilight, rise, transit and set all happen.
+        for (size_t c = 6; c < 11; ++c) EXPECT_NE(events[r][c], "--:--") << "row " << r;
     }
 }
 

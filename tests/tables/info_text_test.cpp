@@ -127,7 +127,16 @@ TEST_F(InfoText, ThePlanetTextFollowsItsBlocksLineByLine) {
                 Printed(" % 2.1f°   ", *i.subObserverLatitude * 57.29577951308232) +
                 "central meridian" +
                 Printed(" % 3.1f°\n\n", *i.centralMeridian * 57.29577951308232);
-    EXPECT_EQ(i.text, expected);
+    // Then the day's rise, transit and set from the almanac, as its block.
+    ASSERT_TRUE(i.text.starts_with(expected)) << i.text;
+    const std::string block = i.text.substr(expected.size());
+    ASSERT_TRUE(i.events);
+    char rise[16];
+    std::snprintf(rise, sizeof rise, "%02u:%02u", i.events->rise / 60, i.events->rise % 60);
+    EXPECT_TRUE(block.starts_with("\33bRise\33n " + std::string(rise) + "   \33bAzimuth\33n "))
+        << block;
+    EXPECT_NE(block.find("\33bTransit\33n "), std::string::npos) << block;
+    EXPECT_NE(block.find("\33bSet\33n "), std::string::npos) << block;
     // PyEphem 4.1.4 for the same instant and site: Mars in Capricornus,
     // 28.19° west of the Sun.
     EXPECT_EQ(i.constellation, "Cap");

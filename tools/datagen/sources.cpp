@@ -31,6 +31,17 @@ constexpr std::array kSources{
     SourcePackage{PackageKind::Debian, "python3-astropy", "5.2.1-2+deb12u1",
                   "5eaf4902cc15b673a5c761c691760dfff012ed2bfd2c061fba95c5785fcce41d",
                   "BSD-3-Clause"},
+    SourcePackage{PackageKind::Debian, "stellarium", "0.22.2-1",
+                  "104b61a516c2f28ad36b6dc9b4c16985035a369cbe914080bbba20e63330c18b", "GPL-2+"},
+    SourcePackage{PackageKind::Debian, "xplanet-images", "1.3.1-3",
+                  "72ea3f8686c9cc5f8db4797194aff10da30283ad6bce850e6f38401884d21d59", "GPL-2+"},
+    SourcePackage{PackageKind::Debian, "tzdata", "2026b-0+deb12u1",
+                  "0edb49f4dffe0d5608069f7e4ba4d69544d3b9e86fc314dd8b75e9958d8e5e98",
+                  "public-domain"},
+    SourcePackage{PackageKind::Npm, "flag-icons", "7.5.0",
+                  "c0b80bf0e08006a60f56621d6bc49f8c7131f4d1fef6737a165a673431f4b518", "MIT"},
+    SourcePackage{PackageKind::Npm, "@rapideditor/country-coder", "5.6.1",
+                  "6b13dfc427ed42a6d78da66eab6a0faf5969c0ccc23e59c1eb4d659592b4b6a6", "ISC"},
 };
 
 std::string ShellQuote(const std::filesystem::path& path) {
@@ -65,7 +76,7 @@ std::string CacheName(const SourcePackage& p) {
     std::string name = std::string(p.kind == PackageKind::Debian ? "deb-" : "npm-") +
                        std::string(p.name) + "-" + std::string(p.version);
     for (char& c : name) {
-        if (c == ':') c = '_';
+        if (c == ':' || c == '/') c = '_';  // epochs, npm scopes
     }
     return name;
 }

@@ -7,6 +7,9 @@ extern const Stage kDe404Stage;
 extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
+extern const Stage kAlmanacStage;
+extern const Stage kPlacesStage;
+extern const Stage kFlagsStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
@@ -14,6 +17,9 @@ std::span<const Stage> Stages() {
         kStarsStage,
         kBoundsStage,
         kMilkyWayStage,
+        kAlmanacStage,
+        kPlacesStage,
+        kFlagsStage,
     };
     return stages;
 }

@@ -1,0 +1,111 @@
+// Costs of the almanac, side by side with PyEphem (Debian python3-ephem)
+// doing the same work in the same run: a year of the Sun's rise, transit,
+// set and twilights at one site, and a year of seasons and lunar phases.
+// PyEphem runs as a child (bench/pyephem_almanac.py) and reports the time
+// it measured itself, so its interpreter's start is not counted. The
+// eclipses of a century have no peer there and are timed alone.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "astro/angles.h"
+#include "events/calendar.h"
+#include "events/eclipses.h"
+#include "events/riseset.h"
+#include "shell/progdir.h"
+#include "solar/state.h"
+
+namespace vantor::events {
+namespace {
+
+bool SeriesLoaded() {
+    static const bool loaded = [] {
+        const char* dir = std::getenv("VANTOR_PROGDIR");
+        shell::SetProgramDirectory(dir && *dir ? dir : VANTOR_BUILD_PROGDIR);
+        if (auto error = solar::LoadSeriesFiles()) {
+            std::cerr << error->Message() << "\n";
+            return false;
+        }
+        return true;
+    }();
+    return loaded;
+}
+
+// One run of the PyEphem script: the seconds it measured, or a negative
+// number when it could not run.
+double PyEphemSeconds(const char* work) {
+    const std::string command =
+        std::string("/usr/bin/python3 ") + VANTOR_SOURCE_DIR + "/bench/pyephem_almanac.py " + work;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1.0;
+    double seconds = -1.0;
+    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1.0;
+    pclose(pipe);
+    return seconds;
+}
+
+void BM_SunYear_Vantor(benchmark::State& state) {
+    if (!SeriesLoaded()) return state.SkipWithError("no Data/DE404");
+    astro::Observer site;
+    astro::SetObserverLatitude(site, 51.4769 * astro::kDegreesToRadians);
+    astro::SetObserverLongitude(site, -0.0005 * astro::kDegreesToRadians);
+    astro::SetObserverHeight(site, 46);
+    const SkyModel sky = RiseSetSky(astro::CorrectionSettings{}, site);
+    for (auto _ : state) {
+        RiseSetSonne sun(sky);
+        astro::CivilTime day;
+        day.SetDateTime(1, 1, 2024, 0, 0, 0);
+        for (int d = 0; d < 366; ++d) {
+            sun.FindEvents(day);
+            benchmark::DoNotOptimize(sun.events());
+            day.SetJulianDay(day.julianDay() + 1.0);
+        }
+    }
+}
+BENCHMARK(BM_SunYear_Vantor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SunYear_PyEphem(benchmark::State& state) {
+    for (auto _ : state) {
+        const double seconds = PyEphemSeconds("sun-year");
+        if (seconds < 0) return state.SkipWithError("python3-ephem not available");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_SunYear_PyEphem)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_SeasonsPhasesYear_Vantor(benchmark::State& state) {
+    if (!SeriesLoaded()) return state.SkipWithError("no Data/DE404");
+    const Window year{astro::JulianDayFromCalendar(1, 1, 2024, 0, 0),
+                      astro::JulianDayFromCalendar(1, 1, 2025, 0, 0)};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SeasonsIn(year));
+        benchmark::DoNotOptimize(LunarPhasesIn(year, false));
+    }
+}
+BENCHMARK(BM_SeasonsPhasesYear_Vantor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SeasonsPhasesYear_PyEphem(benchmark::State& state) {
+    for (auto _ : state) {
+        const double seconds = PyEphemSeconds("seasons-phases-year");
+        if (seconds < 0) return state.SkipWithError("python3-ephem not available");
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_SeasonsPhasesYear_PyEphem)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+void BM_EclipsesCentury_Vantor(benchmark::State& state) {
+    if (!SeriesLoaded()) return state.SkipWithError("no Data/DE404");
+    const Window century{astro::JulianDayFromCalendar(1, 1, 2001, 0, 0),
+                         astro::JulianDayFromCalendar(1, 1, 2101, 0, 0)};
+    for (auto _ : state) benchmark::DoNotOptimize(EclipsesIn(century));
+}
+BENCHMARK(BM_EclipsesCentury_Vantor)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace vantor::events

@@ -1,0 +1,252 @@
+#include "events/search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vantor::events {
+namespace {
+
+constexpr double kSecondsPerDay = 86400.0;
+
+bool UsableWindow(const Window& w, double step) {
+    return std::isfinite(w.beginUT) && std::isfinite(w.endUT) && w.endUT > w.beginUT &&
+           std::isfinite(step) && step > 0.0;
+}
+
+struct Sample {
+    double t = 0.0;  // UT days
+    double value = 0.0;
+};
+
+// Samples from two steps before the window to two steps after it, so that
+// a turning point just inside either edge sits between two samples.
+std::vector<double> SampleTimes(const Window& w, double step) {
+    const double begin = w.beginUT - 2.0 * step;
+    const double end = w.endUT + 2.0 * step;
+    const auto count = static_cast<size_t>(std::ceil((end - begin) / step));
+    std::vector<double> times;
+    times.reserve(count + 1);
+    for (size_t i = 0; i <= count; ++i) times.push_back(begin + (end - begin) * double(i) / count);
+    return times;
+}
+
+// The turning point inside (a, c) by golden-section search on ±f, to a
+// tolerance in days.
+Sample GoldenSection(const std::function<double(const Instant&)>& f, double a, double c,
+                     bool maximum, double tolerance) {
+    const double sign = maximum ? -1.0 : 1.0;
+    const auto g = [&](double t) { return sign * f(Instant::FromUT(t)); };
+    constexpr double kRatio = 0.6180339887498949;
+    double x1 = c - kRatio * (c - a), x2 = a + kRatio * (c - a);
+    double g1 = g(x1), g2 = g(x2);
+    while (c - a > tolerance) {
+        if (g1 < g2) {
+            c = x2;
+            x2 = x1;
+            g2 = g1;
+            x1 = c - kRatio * (c - a);
+            g1 = g(x1);
+        } else {
+            a = x1;
+            x1 = x2;
+            g1 = g2;
+            x2 = a + kRatio * (c - a);
+            g2 = g(x2);
+        }
+    }
+    const double t = g1 < g2 ? x1 : x2;
+    return {t, sign * std::min(g1, g2)};
+}
+
+// Samples of f plus its turning points between them, in time order. The
+// quantity is monotonic between two neighbours of the result.
+struct Profile {
+    std::vector<Sample> points;
+    std::vector<Extremum> extrema;
+    bool cancelled = false;
+};
+
+// Turning points found only to split the quantity into monotonic pieces
+// need less: 10 s leaves the value at the located point within 10⁻⁵ of the
+// true extremum for any altitude (a pair of crossings seconds apart could
+// hide in that).
+constexpr double kSplitTolerance = 10.0 / 86400.0;
+
+Profile ProfileOf(const QuantityOfTime& f, const Window& w, const std::stop_token& stop,
+                  double extremumTolerance) {
+    Profile p;
+    std::vector<Sample> samples;
+    for (double t : SampleTimes(w, f.stepDays)) {
+        if (stop.stop_requested()) {
+            p.cancelled = true;
+            return p;
+        }
+        samples.push_back({t, f.value(Instant::FromUT(t))});
+    }
+    p.points.reserve(samples.size() + 8);
+    p.points.push_back(samples.front());
+    for (size_t i = 1; i + 1 < samples.size(); ++i) {
+        const Sample& a = samples[i - 1];
+        const Sample& b = samples[i];
+        const Sample& c = samples[i + 1];
+        const bool maximum = b.value > a.value && b.value >= c.value;
+        const bool minimum = b.value < a.value && b.value <= c.value;
+        if (maximum || minimum) {
+            const Sample e = GoldenSection(f.value, a.t, c.t, maximum, extremumTolerance);
+            p.extrema.push_back({Instant::FromUT(e.t), e.value, maximum});
+            // The turning point goes between the samples it lies between.
+            if (e.t < b.t) {
+                p.points.push_back(e);
+                p.points.push_back(b);
+            } else {
+                p.points.push_back(b);
+                p.points.push_back(e);
+            }
+        } else {
+            p.points.push_back(b);
+        }
+    }
+    p.points.push_back(samples.back());
+    return p;
+}
+
+bool Inside(const Window& w, double t) {
+    return t >= w.beginUT && t < w.endUT;
+}
+
+}  // namespace
+
+Instant Instant::FromUT(astro::JulianDay julianDayUT) {
+    return {julianDayUT + astro::DeltaT(julianDayUT) / kSecondsPerDay, julianDayUT};
+}
+
+Instant Instant::FromTT(double julianDayTT) {
+    double ut = julianDayTT - astro::DeltaT(julianDayTT) / kSecondsPerDay;
+    for (int i = 0; i < 3; ++i) ut = julianDayTT - astro::DeltaT(ut) / kSecondsPerDay;
+    return {julianDayTT, ut};
+}
+
+Search<Instant> FindRoot(const std::function<double(const Instant&)>& f, astro::JulianDay a,
+                         astro::JulianDay b) {
+    double fa = f(Instant::FromUT(a)), fb = f(Instant::FromUT(b));
+    if (fa == 0.0) return {SearchStatus::Found, Instant::FromUT(a)};
+    if (fb == 0.0) return {SearchStatus::Found, Instant::FromUT(b)};
+    if ((fa > 0.0) == (fb > 0.0)) return {SearchStatus::NoEvent, {}};
+    // Brent's method: inverse quadratic interpolation or the secant where
+    // they stay inside the bracket, bisection otherwise.
+    double c = a, fc = fa, d = b - a, e = d;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        if ((fb > 0.0) == (fc > 0.0)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::fabs(fc) < std::fabs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tolerance = 0.5 * kTimeTolerance;
+        const double m = 0.5 * (c - b);
+        if (std::fabs(m) <= tolerance || fb == 0.0) {
+            return {SearchStatus::Found, Instant::FromUT(b)};
+        }
+        if (std::fabs(e) >= tolerance && std::fabs(fa) > std::fabs(fb)) {
+            double p, q;
+            const double s = fb / fa;
+            if (a == c) {
+                p = 2.0 * m * s;
+                q = 1.0 - s;
+            } else {
+                const double r = fb / fc, u = fa / fc;
+                p = s * (2.0 * m * u * (u - r) - (b - a) * (r - 1.0));
+                q = (u - 1.0) * (r - 1.0) * (s - 1.0);
+            }
+            if (p > 0.0) q = -q;
+            p = std::fabs(p);
+            if (2.0 * p < std::min(3.0 * m * q - std::fabs(tolerance * q), std::fabs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = m;
+                e = m;
+            }
+        } else {
+            d = m;
+            e = m;
+        }
+        a = b;
+        fa = fb;
+        b += std::fabs(d) > tolerance ? d : (m > 0.0 ? tolerance : -tolerance);
+        fb = f(Instant::FromUT(b));
+    }
+    return {SearchStatus::NotConverged, Instant::FromUT(b)};
+}
+
+Search<std::vector<Crossing>> FindCrossings(const QuantityOfTime& f, Window window,
+                                            std::stop_token stop) {
+    Search<std::vector<Crossing>> result;
+    if (!UsableWindow(window, f.stepDays)) return {SearchStatus::BadWindow, {}};
+    const Profile p = ProfileOf(f, window, stop, kSplitTolerance);
+    if (p.cancelled) return {SearchStatus::Cancelled, {}};
+    for (size_t i = 0; i + 1 < p.points.size(); ++i) {
+        const Sample& a = p.points[i];
+        const Sample& b = p.points[i + 1];
+        if (b.t < window.beginUT || a.t >= window.endUT) continue;
+        const bool rising = a.value <= 0.0 && b.value > 0.0;
+        const bool falling = a.value > 0.0 && b.value <= 0.0;
+        if (!rising && !falling) continue;
+        const Search<Instant> root = FindRoot(f.value, a.t, b.t);
+        if (root.status == SearchStatus::NotConverged) return {SearchStatus::NotConverged, {}};
+        if (root.found() && Inside(window, root.value.julianDayUT)) {
+            result.value.push_back({root.value, rising});
+        }
+    }
+    if (!result.value.empty()) result.status = SearchStatus::Found;
+    return result;
+}
+
+Search<std::vector<Extremum>> FindExtrema(const QuantityOfTime& f, Window window,
+                                          std::stop_token stop) {
+    if (!UsableWindow(window, f.stepDays)) return {SearchStatus::BadWindow, {}};
+    Profile p = ProfileOf(f, window, stop, kTimeTolerance);
+    if (p.cancelled) return {SearchStatus::Cancelled, {}};
+    Search<std::vector<Extremum>> result;
+    for (const Extremum& e : p.extrema) {
+        if (Inside(window, e.at.julianDayUT)) result.value.push_back(e);
+    }
+    if (!result.value.empty()) result.status = SearchStatus::Found;
+    return result;
+}
+
+Search<std::vector<Change>> FindChanges(const StateOfTime& f, Window window, std::stop_token stop) {
+    if (!UsableWindow(window, f.stepDays)) return {SearchStatus::BadWindow, {}};
+    Search<std::vector<Change>> result;
+    const auto state = [&](double t) { return f.state(Instant::FromUT(t)); };
+    double t0 = window.beginUT;
+    int s0 = state(t0);
+    while (t0 < window.endUT) {
+        if (stop.stop_requested()) return {SearchStatus::Cancelled, {}};
+        const double t1 = std::min(t0 + f.stepDays, window.endUT);
+        const int s1 = state(t1);
+        if (s1 != s0) {
+            // Halve the bracket to the tolerance: lo keeps the old state.
+            double lo = t0, hi = t1;
+            while (hi - lo > kTimeTolerance) {
+                const double mid = 0.5 * (lo + hi);
+                (state(mid) == s0 ? lo : hi) = mid;
+            }
+            if (hi < window.endUT) result.value.push_back({Instant::FromUT(hi), s0, s1});
+        }
+        t0 = t1;
+        s0 = s1;
+    }
+    if (!result.value.empty()) result.status = SearchStatus::Found;
+    return result;
+}
+
+}  // namespace vantor::events

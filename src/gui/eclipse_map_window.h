@@ -1,0 +1,59 @@
+// The solar-eclipse map window: the solar eclipses of a year in a list, the
+// chosen one's map (gui/eclipse_map.h), and the point of its central line
+// moving over the map in time steps, with the local duration of totality or
+// annularity. The eclipses are searched off the GUI thread.
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "events/eclipses.h"
+
+class QComboBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QTimer;
+class QPushButton;
+
+namespace vantor::gui {
+
+class EclipseMapWindow final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit EclipseMapWindow(QWidget* parent = nullptr);
+    ~EclipseMapWindow() override;
+
+    void SearchYear(int year);
+    int EclipseCount() const { return int(eclipses_.size()); }
+    void ChooseEclipse(int index);
+    // Moves the central-line point to a fraction (0..1) of the central phase.
+    void ShowStep(int step);
+    QString Caption() const;
+
+  signals:
+    void Found();
+
+  private:
+    void ShowFound(std::vector<events::SolarEclipse> found);
+    void Redraw();
+
+    QSpinBox* year_;
+    QComboBox* list_;
+    QLabel* map_;
+    QLabel* caption_;
+    QSlider* slider_;
+    QPushButton* play_;
+    QTimer* timer_;
+    QImage world_;
+    std::vector<events::SolarEclipse> eclipses_;
+    std::optional<events::EclipseSky> sky_;
+    events::EclipsePath path_;
+    int current_ = -1;
+    std::jthread worker_;
+};
+
+}  // namespace vantor::gui

@@ -1,0 +1,67 @@
+// The places data of the generated tree: what vantor-datagen reported is
+// what the files hold. Skipped where the tree has not been generated.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "catalog/gazetteer.h"
+#include "catalog/place_search.h"
+#include "catalog/places.h"
+#include "shell/message_catalogue.h"
+#include "shell/progdir.h"
+
+namespace vantor::catalog {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data";
+
+class PlacesData : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kData / "Places/gazetteer.tsv")) {
+            GTEST_SKIP() << "no generated data tree";
+        }
+        shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
+        const std::vector<std::string> english{"english"};
+        ASSERT_TRUE(shell::OpenMessageCatalogue(english));
+    }
+    void TearDown() override { shell::CloseMessageCatalogue(); }
+};
+
+TEST_F(PlacesData, TheFilesHoldWhatTheGeneratorCounted) {
+    PlaceLists lists;
+    const PlacesLoadResult read = ReadCurrentPlacesFile(kData / "Places/placeV54.data", lists);
+    EXPECT_TRUE(read.error.empty()) << read.error;
+    EXPECT_EQ(read.places, 3428u);  // the cities of citydb
+    EXPECT_EQ(read.toOtherPlaces, 0u);
+    int countries = 0;
+    for (int c = 1; c <= kCountryCount; ++c) countries += CountryHasList(c) && !lists.Of(c).empty();
+    EXPECT_EQ(countries, 181);
+
+    std::string error;
+    const auto gazetteer = Gazetteer::Load(kData / "Places/gazetteer.tsv", error);
+    ASSERT_TRUE(gazetteer) << error;
+    EXPECT_EQ(gazetteer->Size(), 26283u);  // the source's places on the Earth
+
+    int flags = 0;
+    for (int c = 1; c <= kCountryCount; ++c) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Flags/%03d.png", c);
+        flags += CountryHasList(c) && std::filesystem::exists(kData / name);
+    }
+    EXPECT_EQ(flags, 233);
+
+    // Countries where a zone is shared: Hanoi keeps the zone of Bangkok.
+    for (const auto& [town, country, zone] :
+         {std::tuple{"Hanoi", "Vietnam", "Asia/Bangkok"},
+          std::tuple{"Tromsø", "Norway", "Europe/Oslo"},
+          std::tuple{"São Paulo", "Brazil", "America/Sao_Paulo"}}) {
+        const auto found = ResolvePlace(town, nullptr, &*gazetteer);
+        ASSERT_TRUE(found.place) << town;
+        EXPECT_EQ(found.place->countryName, country) << town;
+        EXPECT_EQ(found.place->timeZone, zone) << town;
+    }
+}
+
+}  // namespace
+}  // namespace vantor::catalog
