@@ -55,7 +55,7 @@ InfoWindow::InfoWindow(const solar::ObjectRef& object, QWidget* parent)
     layout->addWidget(view_);
     layout->addLayout(buttons);
     Refresh();
-    resize(400, 560);
+    resize(440, 680);
 }
 
 void InfoWindow::Refresh() {
