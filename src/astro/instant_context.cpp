@@ -33,6 +33,9 @@ void BuildInstantContext(InstantContext& context, const CivilTime& civilTime,
         context.trueObliquity += n.obliquity;
     }
 
+    context.eclipticNutation = RotationAboutZ(context.nutationLongitude);
+    context.eclipticToEquator = RotationAboutX(context.trueObliquity);
+
     context.siderealTime = LocalSiderealTime(civilTime.julianDay(), observer.longitude(),
                                              context.trueObliquity, context.nutationLongitude);
     if (ActiveCorrections().ApplyTopocentric) {

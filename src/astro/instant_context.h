@@ -45,6 +45,13 @@ struct InstantContext {
     RotationMatrix eclipticFromJ2000;    // EclipticPrecessionMatrix(0, T)
     RotationMatrix equatorialFromJ2000;  // EquatorialPrecessionMatrix(0, T)
     RotationMatrix nutation;             // mean to true of date; identity with nutation off
+
+    // The turns from the mean ecliptic of date to the true equator of date,
+    // for pipelines that work in ecliptic coordinates: Δψ about the ecliptic
+    // pole (identity with nutation off), then the true obliquity about the
+    // equinox.
+    RotationMatrix eclipticNutation;   // RotationAboutZ(nutationLongitude)
+    RotationMatrix eclipticToEquator;  // RotationAboutX(trueObliquity)
 };
 
 // Fills every field but the Sun's for the instant and the site, reading the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "astro/angles.h"
 #include "astro/time.h"
@@ -173,12 +174,71 @@ constexpr bool MultiplesWithinScratchTable() {
 }
 static_assert(MultiplesWithinScratchTable());
 
-// Sines and cosines of the multiples 0..4 of the five fundamental arguments,
-// built from one sine and cosine of each by angle addition, so the series
-// needs five sin/cos evaluations instead of 105.
+// The terms prepared for summing: the multiples each one combines, as places
+// in the table of multiples below, and its coefficients in arcseconds.
+struct PreparedNutationTerm {
+    int count = 0;  // non-zero multiples
+    std::array<int, kArguments> slots{};
+    double psi = 0.0, psiRate = 0.0, eps = 0.0, epsRate = 0.0;
+};
+
+// The table of multiples holds -4..4 times each argument.
+constexpr int kSlotsPerArgument = 2 * (kMultiples - 1) + 1;
+constexpr int SlotOf(int argument, int multiple) {
+    return argument * kSlotsPerArgument + multiple + kMultiples - 1;
+}
+
+constexpr auto kPreparedTerms = [] {
+    std::array<PreparedNutationTerm, std::size(kNutationTerms)> prepared{};
+    for (size_t n = 0; n < prepared.size(); ++n) {
+        const NutationTerm& term = kNutationTerms[n];
+        PreparedNutationTerm& p = prepared[n];
+        for (int a = 0; a < kArguments; ++a) {
+            if (term.multiple[size_t(a)] != 0) {
+                p.slots[size_t(p.count++)] = SlotOf(a, term.multiple[size_t(a)]);
+            }
+        }
+        p.psi = 1e-4 * term.psi;
+        p.psiRate = 1e-5 * term.psiRate;
+        p.eps = 1e-4 * term.eps;
+        p.epsRate = 1e-5 * term.epsRate;
+    }
+    // Ordered by the number of multiples, so that each run is summed by a
+    // loop made for it.
+    for (size_t n = 1; n < prepared.size(); ++n) {
+        for (size_t m = n; m > 0 && prepared[m - 1].count > prepared[m].count; --m) {
+            std::swap(prepared[m - 1], prepared[m]);
+        }
+    }
+    return prepared;
+}();
+
+// Where the terms of each number of multiples begin in kPreparedTerms.
+constexpr auto kFirstTermOfCount = [] {
+    std::array<size_t, kArguments + 2> first{};
+    for (int c = 0; c <= kArguments + 1; ++c) {
+        size_t n = 0;
+        while (n < kPreparedTerms.size() && kPreparedTerms[n].count < c) ++n;
+        first[size_t(c)] = n;
+    }
+    return first;
+}();
+static_assert(kFirstTermOfCount[kArguments + 1] == kPreparedTerms.size());
+
+constexpr bool EveryTermHasAnArgument() {
+    for (const PreparedNutationTerm& p : kPreparedTerms) {
+        if (p.count == 0) return false;
+    }
+    return true;
+}
+static_assert(EveryTermHasAnArgument());
+
+// Sines and cosines of the multiples -4..4 of the five fundamental
+// arguments, built from one sine and cosine of each by angle addition, so the
+// series needs five sin/cos evaluations instead of 105.
 struct MultipleAngleTable {
-    double sine[kArguments][kMultiples];
-    double cosine[kArguments][kMultiples];
+    std::array<double, kArguments * kSlotsPerArgument> sine{};
+    std::array<double, kArguments * kSlotsPerArgument> cosine{};
 };
 
 void FillMultipleAngles(const std::array<double, kArguments>& arguments,
@@ -186,19 +246,43 @@ void FillMultipleAngles(const std::array<double, kArguments>& arguments,
     for (int a = 0; a < kArguments; ++a) {
         const double s1 = std::sin(arguments[size_t(a)]);
         const double c1 = std::cos(arguments[size_t(a)]);
-        table.sine[a][0] = 0.0;
-        table.cosine[a][0] = 1.0;
-        table.sine[a][1] = s1;
-        table.cosine[a][1] = c1;
-        for (int k = 2; k <= kMaxMultiple[size_t(a)]; ++k) {
-            table.sine[a][k] = table.sine[a][k - 1] * c1 + table.cosine[a][k - 1] * s1;
-            table.cosine[a][k] = table.cosine[a][k - 1] * c1 - table.sine[a][k - 1] * s1;
+        double s = 0.0, c = 1.0;
+        table.sine[size_t(SlotOf(a, 0))] = s;
+        table.cosine[size_t(SlotOf(a, 0))] = c;
+        for (int k = 1; k <= kMaxMultiple[size_t(a)]; ++k) {
+            const double next = k == 1 ? s1 : s * c1 + c * s1;
+            c = k == 1 ? c1 : c * c1 - s * s1;
+            s = next;
+            table.sine[size_t(SlotOf(a, k))] = s;
+            table.cosine[size_t(SlotOf(a, k))] = c;
+            table.sine[size_t(SlotOf(a, -k))] = -s;
+            table.cosine[size_t(SlotOf(a, -k))] = c;
         }
     }
 }
 
 double FundamentalArgument(double c0, double c1, double c2, double c3, double t) {
     return NormalizeAngle((c0 + t * (c1 + t * (c2 + t * c3))) * kDegreesToRadians);
+}
+
+// Adds the terms of kCount multiples to Δψ and Δε (arcseconds).
+template <int kCount>
+void SumNutationTerms(const MultipleAngleTable& table, double t, double& psi, double& eps) {
+    for (size_t n = kFirstTermOfCount[kCount]; n < kFirstTermOfCount[kCount + 1]; ++n) {
+        const PreparedNutationTerm& term = kPreparedTerms[n];
+        double s = table.sine[size_t(term.slots[0])];
+        double c = table.cosine[size_t(term.slots[0])];
+#pragma GCC unroll 4
+        for (int i = 1; i < kCount; ++i) {
+            const double sk = table.sine[size_t(term.slots[size_t(i)])];
+            const double ck = table.cosine[size_t(term.slots[size_t(i)])];
+            const double sNext = s * ck + c * sk;
+            c = c * ck - s * sk;
+            s = sNext;
+        }
+        psi += (term.psi + term.psiRate * t) * s;
+        eps += (term.eps + term.epsRate * t) * c;
+    }
 }
 
 }  // namespace
@@ -214,23 +298,13 @@ NutationAngles Nutation(double t) {
     MultipleAngleTable table;
     FillMultipleAngles(arguments, table);
 
-    double psi = (-17.1996 - 0.01742 * t) * table.sine[4][1];
-    double eps = (9.2025 + 0.00089 * t) * table.cosine[4][1];
-    for (const NutationTerm& term : kNutationTerms) {
-        double s = 0.0;
-        double c = 1.0;
-        for (int a = 0; a < kArguments; ++a) {
-            const int k = term.multiple[size_t(a)];
-            if (k == 0) continue;
-            const double sk = k > 0 ? table.sine[a][k] : -table.sine[a][-k];
-            const double ck = table.cosine[a][k > 0 ? k : -k];
-            const double sNext = s * ck + c * sk;
-            c = c * ck - s * sk;
-            s = sNext;
-        }
-        psi += (1e-4 * term.psi + 1e-5 * term.psiRate * t) * s;
-        eps += (1e-4 * term.eps + 1e-5 * term.epsRate * t) * c;
-    }
+    double psi = (-17.1996 - 0.01742 * t) * table.sine[size_t(SlotOf(4, 1))];
+    double eps = (9.2025 + 0.00089 * t) * table.cosine[size_t(SlotOf(4, 1))];
+    SumNutationTerms<1>(table, t, psi, eps);
+    SumNutationTerms<2>(table, t, psi, eps);
+    SumNutationTerms<3>(table, t, psi, eps);
+    SumNutationTerms<4>(table, t, psi, eps);
+    SumNutationTerms<5>(table, t, psi, eps);
     return {eps * kArcsecondsToRadians, psi * kArcsecondsToRadians};
 }
 

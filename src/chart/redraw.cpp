@@ -9,6 +9,7 @@
 #include "chart/constellations.h"
 #include "chart/grids.h"
 #include "chart/milky_way.h"
+#include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
 #include "chart/solar_system.h"
@@ -81,6 +82,7 @@ bool DrawLayers(const ChartContext& ctx) {
     if (!DrawSolarSystem(ctx) || StopRequested(ctx)) return false;
     DrawGridsAndLines(ctx);
     if (ctx.frame == ChartFrame::Space) DrawOrbits(ctx);
+    if (ctx.frame == ChartFrame::Space) DrawMinorBodyOrbits(ctx);
     if (StopRequested(ctx)) return false;
     if (gChartOptions.statusLine) DrawStatusLine(ctx);
     if (ctx.frame == ChartFrame::Horizontal && gChartOptions.finderCircles) DrawFinderCircles(ctx);

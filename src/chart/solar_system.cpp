@@ -10,6 +10,7 @@
 #include "astro/constants.h"
 #include "astro/settings.h"
 #include "chart/draw.h"
+#include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
 #include "chart/star_marks.h"
@@ -381,6 +382,8 @@ std::vector<PointF> LitPartOfDisc(double radius, PointF sunDirection, double pha
 
 bool DrawSolarSystem(const ChartContext& ctx) {
     gPositions.ResetBodies();
+    // Asteroids and comets first: the larger bodies cover them.
+    if (!DrawMinorBodies(ctx)) return false;
     if (!gSolarSystem.layerOn) return true;
     const astro::InstantContext& instant = *ctx.instant;
     std::vector<DrawnBody> list;

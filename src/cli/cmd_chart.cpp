@@ -14,6 +14,7 @@
 #include "astro/observer.h"
 #include "astro/time.h"
 #include "catalog/catalogue.h"
+#include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/redraw.h"
 #include "chart/settings.h"
@@ -21,8 +22,11 @@
 #include "chart/text.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/minor_body_access.h"
 #include "cli/place_options.h"
 #include "gui/chart_export.h"
+#include "gui/qt_raster.h"
+#include "minor/state.h"
 #include "shell/locale.h"
 #include "shell/message_catalogue.h"
 #include "solar/state.h"
@@ -55,6 +59,7 @@ constexpr OptionSpec kOptions[] = {
     {"mirror-x", false, "mirror left-right"},
     {"mirror-y", false, "mirror top-bottom"},
     {"print-colours", false, "black on white, stars sized by their brightness, as printed"},
+    {"minor-limit", true, "MAG  faintest asteroid or comet drawn (default 12)"},
     {"positions", true, "FILE.json  chart positions of everything drawn"},
     {"json", false, "machine-readable summary"},
 };
@@ -204,6 +209,8 @@ void ApplyArguments(const ParsedArguments& args) {
         chart::gStars.narrowFieldLimit = limit;
     }
     chart::gStars.tychoCatalogue = args.Has("tycho");
+    chart::gMinorBodies.magnitudeLimit =
+        DegreesInRange(args, "minor-limit", chart::gMinorBodies.magnitudeLimit, -30, 40);
     chart::gGrids.grid = GridFromArguments(args, mode);
     chart::gGrids.spacing = WholeNumber(args, "grid-spacing", 15, 1, 90);
 }
@@ -238,6 +245,10 @@ nlohmann::json DrawnObjects() {
             chart::BodyName({ObjectKind::Planet, p}));
     }
     add(c.moon, ObjectKind::Moon, 0, "Moon");
+    for (size_t i = 0; i < c.minorBodies.size() && i < minor::gOrbitDatabase.records.size(); ++i) {
+        add(c.minorBodies[i], ObjectKind::MinorBody, static_cast<int>(i),
+            minor::gOrbitDatabase.records[i].Name());
+    }
     // Stars by StarNumber, named with the display name of their first
     // named-star entry.
     const catalog::NamedStarTables& named = catalog::Catalogue().named;
@@ -309,6 +320,7 @@ int RunChart(const ParsedArguments& args) {
     }
     if (const auto error = solar::LoadSeriesFiles()) throw CommandError(error->Message(), 20);
     if (const auto error = catalog::LoadCatalogueFiles()) throw CommandError(error->Message(), 20);
+    LoadOrbitDatabase();
 
     GuiApplication();
     gui::PictureOptions options;

@@ -24,8 +24,11 @@
 #include "cli/commands.h"
 #include "cli/instant_options.h"
 #include "cli/observation_options.h"
+#include "cli/minor_body_access.h"
 #include "cli/place_options.h"
 #include "cli/star_catalogue_access.h"
+#include "minor/pipeline.h"
+#include "minor/state.h"
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
@@ -251,13 +254,57 @@ void AddStarJson(nlohmann::json& out, const StarDetails& d) {
     out["constellation"] = d.constellation;
 }
 
+// An asteroid or comet of the orbit database, through the same report as
+// the planets.
+int RunMinorBodyPosition(const ParsedArguments& args, std::size_t index,
+                         const solar::ObserverBody& observerBody) {
+    const minor::OrbitDataDisk& record = minor::gOrbitDatabase.records[index];
+    const std::string name(record.Name());
+    const solar::ObjectRef ref{solar::ObjectKind::MinorBody, static_cast<int>(index)};
+    if (ref == observerBody) {
+        throw UsageError("position: the observer stands on " + name + "; choose another body");
+    }
+    const auto orbit = minor::PreparedOrbit::Prepare(record);
+    if (!orbit) {
+        throw CommandError("the elements of " + name + " cannot be used: " +
+                               minor::FaultText(minor::CheckElements(minor::ElementsOf(record))),
+                           1);
+    }
+    const bool onEarth = solar::IsOnEarth(observerBody);
+    const astro::CivilTime clock = ClockFromInstantOptions(args);
+    const astro::Observer site = SiteFromOptions(args);
+    const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
+    LoadSeriesFiles();
+    const ObserverOn observer(observerBody);
+    astro::InstantContext context;
+    solar::BodyState state;
+    if (!solar::BuildInstantContext(context, clock, site) ||
+        !minor::ComputeOrbitBody(state, record, *orbit, context)) {
+        throw CommandError("the observer's body cannot be placed", 1);
+    }
+    if (onEarth) solar::FillHorizontal(state, context);
+    const SolarBody body{name, ref};
+    const Report report = BuildReport(body, state, clock, context, onEarth,
+                                      observerBody.kind == solar::ObjectKind::Sun);
+    if (args.Has("json")) {
+        PrintJson(report);
+    } else {
+        PrintPlain(report, clock, onEarth ? "of date" : "J2000");
+    }
+    return 0;
+}
+
 int RunStarPosition(const ParsedArguments& args, const std::string& name,
                     const solar::ObserverBody& observerBody) {
     LoadStarCatalogue();
     const auto choice = FindStar(name, "position");
     if (!choice) {
+        if (const auto minor = FindMinorBodyNamed(name)) {
+            return RunMinorBodyPosition(args, *minor, observerBody);
+        }
         throw UsageError("position: unknown body \"" + name +
-                         "\" (not the Sun, the Moon, a planet or a star of the catalogue)");
+                         "\" (not the Sun, the Moon, a planet, a star of the catalogue or a "
+                         "minor body of the orbit database)");
     }
     const auto record = catalog::ReadStarRecord(choice->number);
     if (!record) throw CommandError("Can't open Data/stars.data", shell::kExitStartupFailure);
@@ -360,7 +407,20 @@ int RunPosition(const ParsedArguments& args) {
 
     const solar::ObserverBody observerBody = ObserverBodyFromOptions(args);
     const auto body = SolarBodyNamed(names[0]);
-    if (!body) return RunStarPosition(args, names[0], observerBody);
+    if (!body) {
+        // A bare number is an asteroid's ("1" is Ceres), not a star's
+        // display name.
+        const std::string& name = names[0];
+        const bool number = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+        if (number) {
+            if (const auto minor = FindMinorBodyNamed(name)) {
+                return RunMinorBodyPosition(args, *minor, observerBody);
+            }
+        }
+        return RunStarPosition(args, name, observerBody);
+    }
     if (body->ref == observerBody) {
         throw UsageError("position: the observer stands on " + Lowercase(body->name) +
                          "; choose another body or --observer");

@@ -17,6 +17,10 @@ extern const Command kRiseSetCommand;
 extern const Command kCalendarCommand;
 extern const Command kEclipsesCommand;
 extern const Command kMeteorsCommand;
+extern const Command kOrbitCommand;
+extern const Command kInstallAsteroidsCommand;
+extern const Command kImportCometsCommand;
+extern const Command kApproachesCommand;
 extern const Command kPlacesCommand;
 extern const Command kTableCommand;
 extern const Command kInfoCommand;
@@ -27,9 +31,21 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand,   kTimeCommand,     kPositionCommand,
-        kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
-        kPlacesCommand,        kTableCommand,    kInfoCommand,
+        kMessageCommand,
+        kSearchCommand,
+        kTimeCommand,
+        kPositionCommand,
+        kRiseSetCommand,
+        kCalendarCommand,
+        kEclipsesCommand,
+        kMeteorsCommand,
+        kPlacesCommand,
+        kOrbitCommand,
+        kInstallAsteroidsCommand,
+        kImportCometsCommand,
+        kApproachesCommand,
+        kTableCommand,
+        kInfoCommand,
     };
     return commands;
 }

@@ -1,8 +1,11 @@
 #include "cli/object_names.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "cli/arguments.h"
+#include "cli/minor_body_access.h"
 #include "cli/observation_options.h"
 #include "cli/star_catalogue_access.h"
 
@@ -10,12 +13,27 @@ namespace vantor::cli {
 
 solar::ObjectRef ObjectFromName(std::string_view text, std::string_view what) {
     if (const auto body = SolarBodyNamed(text)) return body->ref;
+    const auto minorBody = [&]() -> std::optional<solar::ObjectRef> {
+        if (const auto index = FindMinorBodyNamed(text)) {
+            return solar::ObjectRef{solar::ObjectKind::MinorBody, static_cast<int>(*index)};
+        }
+        return std::nullopt;
+    };
+    // A bare number is an asteroid's ("1" is Ceres), not a star's name.
+    const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+    if (number) {
+        if (const auto ref = minorBody()) return *ref;
+    }
     LoadStarCatalogue();
     if (const auto star = FindStar(text, what)) {
         return {solar::ObjectKind::Star, static_cast<int>(star->number)};
     }
+    if (const auto ref = minorBody()) return *ref;
     throw UsageError(std::string(what) + ": unknown object \"" + std::string(text) +
-                     "\" (not the Sun, the Moon, a planet or a star of the catalogue)");
+                     "\" (not the Sun, the Moon, a planet, a star of the catalogue or a minor "
+                     "body of the orbit database)");
 }
 
 }  // namespace vantor::cli

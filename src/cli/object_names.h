@@ -1,7 +1,7 @@
 // Naming an object of the sky on the command line: the Sun, the Moon, a
-// planet, or a star of the catalogue (a proper name, a designation such as
-// "Alpha CMa", or "star:N"). The star catalogue is loaded when a name is not
-// one of the solar-system bodies.
+// planet, a star of the catalogue (a proper name, a designation such as
+// "Alpha CMa", or "star:N"), or an asteroid or comet of the orbit database
+// (by number, name or designation). The catalogues are loaded as needed.
 #pragma once
 
 #include <string_view>

@@ -23,7 +23,9 @@
 #include "gui/chart_widget.h"
 #include "gui/eclipse_map_window.h"
 #include "gui/info_window.h"
+#include "gui/minor_install_dialog.h"
 #include "gui/navigation_pad.h"
+#include "gui/orbit_database_window.h"
 #include "gui/place_panel.h"
 #include "gui/places_window.h"
 #include "gui/preferences_dialog.h"
@@ -229,6 +231,12 @@ void MainWindow::BuildMenus() {
             &QAction::triggered, this, [this] { chart_->Navigate(chart::kNavigateZoomOut); });
     connect(AddAction(chartMenu, "resetView", tr("Re&set view"), QKeySequence(tr("Ctrl+0"))),
             &QAction::triggered, chart_, &ChartWidget::ResetView);
+    chartMenu->addSeparator();
+    connect(AddAction(chartMenu, "orbitDatabase", tr("&Orbit database…")), &QAction::triggered,
+            this, [this] { ShowOrbitDatabaseWindow(this, [this] { chart_->RequestRedraw(); }); });
+    connect(AddAction(chartMenu, "installAsteroids", tr("Install &asteroid catalogue…")),
+            &QAction::triggered, this,
+            [this] { StartAsteroidInstallation(this, [this] { chart_->RequestRedraw(); }); });
     QAction* night =
         AddAction(chartMenu, "nightMode", tr("&Night mode"), QKeySequence(tr("Ctrl+Shift+N")));
     night->setCheckable(true);

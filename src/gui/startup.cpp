@@ -33,6 +33,7 @@
 #include "gui/sound_player.h"
 #include "gui/splash.h"
 #include "gui/time_steps.h"
+#include "minor/state.h"
 #include "shell/data_error.h"
 #include "shell/environment.h"
 #include "shell/error_reporters.h"
@@ -253,6 +254,11 @@ int LoadCatalogues(Session& s) {
     s.Step("catalogues");
     s.exits->Register(shell::ExitResource::DataFiles, [] { catalog::ReleaseCatalogueFiles(); });
     if (auto error = catalog::LoadCatalogueFiles()) return Report(*error);
+    // The orbit database is the user's: an unreadable file there leaves the
+    // chart without minor bodies rather than the program unable to start.
+    if (const std::string error = minor::LoadOrbitDatabase(); !error.empty()) {
+        std::fprintf(stderr, "vantor: orbit database not loaded: %s\n", error.c_str());
+    }
     shell::AddCacheEmptier(EmptyStarBlocks);
     // The meteor showers after the catalogues; none at all is an empty list.
     events::LoadMeteorShowers();

@@ -110,6 +110,8 @@ ApparentSize ApparentDiameters(double radiusKm, double flattening, double distan
     };
     // The outline of the ellipsoid seen from latitude D has the semi-axes a
     // and a·sqrt(sin²D + (1 − f)²cos²D).
+    // A sphere's outline is a circle, whatever sin² + cos² rounds to.
+    if (flattening == 0.0) return {angularDiameter(radiusKm), angularDiameter(radiusKm)};
     const double s = std::sin(subObserverLatitude);
     const double c = std::cos(subObserverLatitude) * (1.0 - flattening);
     return {angularDiameter(radiusKm), angularDiameter(radiusKm * std::sqrt(s * s + c * c))};

@@ -42,17 +42,26 @@ Vector3 VelocityOverC(const Vector3& at, const Vector3& oneSecondLater) {
 
 // Ecliptic of date (or J2000, as precession is set) to the frame in which
 // the apparent places are formed: nutation in longitude, then the equator.
-Vector3 EclipticToEquatorOfDate(const InstantContext& context, Vector3 v) {
-    if (Settings().ApplyNutation) v = astro::RotateAboutZ(v, context.nutationLongitude);
-    return astro::RotateAboutX(v, context.trueObliquity);
+Vector3 EclipticToEquatorOfDate(const InstantContext& context, const Vector3& v) {
+    return context.eclipticToEquator * (context.eclipticNutation * v);
 }
 
-// The Earth's velocity over c in the frame of the apparent places.
-Vector3 EarthVelocityOfDate(const InstantContext& context, const Vector3& earthJ2000) {
-    const double T = context.centuriesTT;
-    Vector3 v = VelocityOverC(earthJ2000, EarthHeliocentricRect(T + kOneSecondInCenturies));
+// The Earth's velocity over c in the frame of the apparent places, from its
+// velocity in AU per day (ecliptic J2000).
+Vector3 EarthVelocityOfDate(const InstantContext& context, const Vector3& velocityJ2000) {
+    Vector3 v = velocityJ2000 * kLightTimeDaysPerAu;
     if (Settings().ApplyPrecession) v = context.eclipticFromJ2000 * v;
     return EclipticToEquatorOfDate(context, v);
+}
+
+// ApparentFrameFromJ2000 from the context's matrices.
+astro::RotationMatrix ApparentFrame(const InstantContext& context) {
+    static const astro::RotationMatrix kEquatorJ2000ToEcliptic =
+        astro::RotationAboutX(-astro::MeanObliquity(0.0));
+    const astro::RotationMatrix toDate = Settings().ApplyPrecession
+                                             ? context.eclipticFromJ2000 * kEquatorJ2000ToEcliptic
+                                             : kEquatorJ2000ToEcliptic;
+    return context.eclipticToEquator * (context.eclipticNutation * toDate);
 }
 
 void FinishApparentPlace(BodyState& body, const Vector3& apparent, double distance) {
@@ -247,12 +256,13 @@ bool ComputeSun(BodyState& sun, InstantContext& context) {
         return ComputeFromElsewhere(sun, SunPath, 0, ObserverIs(ObjectKind::Sun), kSun, context);
     }
 
-    const Vector3 earth = EarthHeliocentricRect(T);
-    context.sunJ2000 = -earth;
+    // The Earth's place and velocity in one pass over its series.
+    const HeliocentricMotion earth = EarthHeliocentricMotion(T, context.eclipticToJ2000);
+    context.sunJ2000 = -earth.position;
     context.sunOfDate = Settings().ApplyPrecession ? context.eclipticFromJ2000 * context.sunJ2000
                                                    : context.sunJ2000;
     if (Settings().ApplyAnnualAberration)
-        context.earthVelocity = EarthVelocityOfDate(context, earth);
+        context.earthVelocity = EarthVelocityOfDate(context, earth.velocity);
 
     sun.context = &context;
     // In the Sun's own frame light time moves nothing; the Earth's motion
@@ -261,14 +271,14 @@ bool ComputeSun(BodyState& sun, InstantContext& context) {
     sun.lightTimeCenturiesTT =
         Settings().ApplyLightTime ? T - LightTimeCenturies(astro::Length(context.sunOfDate)) : T;
     Vector3 G = context.sunOfDate;
-    if (Settings().ApplyNutation) G = astro::RotateAboutZ(G, context.nutationLongitude);
+    if (Settings().ApplyNutation) G = context.eclipticNutation * G;
     sun.geocentric = sun.heliocentric = astro::SphericalFromRectangular(G);
-    const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
+    const Vector3 equatorial = context.eclipticToEquator * G;
     const ObservedPlace place = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
     sun.equatorialVector = place.apparent;
     FinishApparentPlace(sun, place);
     AddPhysicalData(sun, kSun, place.apparent, GeometricFromObserver(context, equatorial),
-                    Vector3{}, ApparentFrameFromJ2000(context), context);
+                    Vector3{}, ApparentFrame(context), context);
     return true;
 }
 
@@ -282,34 +292,34 @@ bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& con
 
     const double T = context.centuriesTT;
     const Vector3& S = context.sunOfDate;
-    const auto heliocentricAt = [&](double centuries) {
-        const Vector3 P = PlanetHeliocentricRect(index, centuries);
+    const auto ofDate = [&](const Vector3& P) {
         return Settings().ApplyPrecession ? context.eclipticFromJ2000 * P : P;
     };
     body.context = &context;
     body.lightTimeCenturiesTT = T;
-    Vector3 P = heliocentricAt(T);
-    Vector3 G = P + S;
     if (Settings().ApplyLightTime) {
         // One step: where the planet was when the light left it, seen from
-        // where the Earth is now.
-        body.lightTimeCenturiesTT = T - LightTimeCenturies(astro::Length(G));
-        P = heliocentricAt(body.lightTimeCenturiesTT);
-        G = P + S;
+        // where the Earth is now. The distance that sets the light time needs
+        // only the series' largest terms.
+        const Vector3 near =
+            ofDate(astro::RectangularFromSpherical(PlanetHeliocentricApproximate(index, T)));
+        body.lightTimeCenturiesTT = T - LightTimeCenturies(astro::Length(near + S));
     }
+    Vector3 P = ofDate(PlanetHeliocentricRect(index, body.lightTimeCenturiesTT));
+    Vector3 G = P + S;
     body.heliocentric = astro::SphericalFromRectangular(P);
     if (Settings().ApplyNutation) {
-        G = astro::RotateAboutZ(G, context.nutationLongitude);
-        P = astro::RotateAboutZ(P, context.nutationLongitude);
+        G = context.eclipticNutation * G;
+        P = context.eclipticNutation * P;
     }
     body.geocentric = astro::SphericalFromRectangular(G);
-    body.equatorialVector = astro::RotateAboutX(P, context.trueObliquity);
-    const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
+    body.equatorialVector = context.eclipticToEquator * P;
+    const Vector3 equatorial = context.eclipticToEquator * G;
     const ObservedPlace place = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
     FinishApparentPlace(body, place);
     AddPhysicalData(body, PlanetBody(planet), place.apparent,
                     GeometricFromObserver(context, equatorial), body.equatorialVector,
-                    ApparentFrameFromJ2000(context), context);
+                    ApparentFrame(context), context);
     return true;
 }
 
@@ -322,25 +332,26 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     const double T = context.centuriesTT;
     moon.context = &context;
     moon.lightTimeCenturiesTT = T;
-    SphericalTriple M = MoonGeocentric(T);
     if (Settings().ApplyLightTime) {
-        moon.lightTimeCenturiesTT = T - LightTimeCenturies(M.r);
-        M = MoonGeocentric(moon.lightTimeCenturiesTT);
+        // The distance from the series' largest terms, good to 20 km: 0.07 ms
+        // of light, 0.00004″ of the Moon's motion.
+        moon.lightTimeCenturiesTT = T - LightTimeCenturies(MoonDistanceApproximate(T));
     }
+    const SphericalTriple M = MoonGeocentric(moon.lightTimeCenturiesTT);
     // The theory is of date; without precession everything stays on J2000.
     Vector3 G = astro::RectangularFromSpherical(M);
     if (!Settings().ApplyPrecession) G = context.eclipticToJ2000 * G;
     Vector3 S = context.sunOfDate;
     Vector3 H = G - S;
     if (Settings().ApplyNutation) {
-        G = astro::RotateAboutZ(G, context.nutationLongitude);
-        H = astro::RotateAboutZ(H, context.nutationLongitude);
-        S = astro::RotateAboutZ(S, context.nutationLongitude);
+        G = context.eclipticNutation * G;
+        H = context.eclipticNutation * H;
+        S = context.eclipticNutation * S;
     }
     moon.geocentric = astro::SphericalFromRectangular(G);
     moon.heliocentric = astro::SphericalFromRectangular(H);
-    moon.equatorialVector = astro::RotateAboutX(H, context.trueObliquity);
-    const Vector3 equatorial = astro::RotateAboutX(G, context.trueObliquity);
+    moon.equatorialVector = context.eclipticToEquator * H;
+    const Vector3 equatorial = context.eclipticToEquator * G;
     const ObservedPlace place = ApplyObserverMotion(context, equatorial, PlaceOrigin::Geocentric);
     FinishApparentPlace(moon, place);
 
@@ -353,8 +364,7 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     // included (20″, which is 0.006° of phase angle).
     const Vector3 sunAberration = astro::Length(S) * context.earthVelocity;
     AddPhysicalData(moon, kMoon, place.apparent, GeometricFromObserver(context, equatorial),
-                    moon.equatorialVector - sunAberration, ApparentFrameFromJ2000(context),
-                    context);
+                    moon.equatorialVector - sunAberration, ApparentFrame(context), context);
     return true;
 }
 
@@ -363,7 +373,7 @@ bool ComputeEarthShadow(BodyState& shadow, const BodyState& moon, const InstantC
     // Opposite the geometric Sun (the shadow moves with the Earth, like the
     // Moon), at the Moon's geocentric distance.
     Vector3 S = context.sunOfDate;
-    if (Settings().ApplyNutation) S = astro::RotateAboutZ(S, context.nutationLongitude);
+    if (Settings().ApplyNutation) S = context.eclipticNutation * S;
     SphericalTriple centre = astro::OppositeDirection(astro::SphericalFromRectangular(S));
     const double moonDistance = moon.geocentric.r;
     centre.r = moonDistance;
@@ -373,8 +383,7 @@ bool ComputeEarthShadow(BodyState& shadow, const BodyState& moon, const InstantC
     shadow.lightTimeCenturiesTT = moon.lightTimeCenturiesTT;
     shadow.geocentric = centre;
     const ObservedPlace place = ApplyObserverMotion(
-        context,
-        astro::RotateAboutX(astro::RectangularFromSpherical(centre), context.trueObliquity),
+        context, context.eclipticToEquator * astro::RectangularFromSpherical(centre),
         PlaceOrigin::Geocentric);
     FinishApparentPlace(shadow, place);
 

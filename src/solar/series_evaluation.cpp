@@ -3,74 +3,88 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/constants.h"
 #include "astro/precession.h"
+#include "solar/series_program.h"
 #include "solar/state.h"
 
 namespace vantor::solar {
 namespace {
 
-constexpr int kTabulatedHarmonics = kHighestTabulatedHarmonic - kLowestTabulatedHarmonic + 1;
-
-// sin(j·a_k) and cos(j·a_k) of the nine mean planetary arguments a_k for
-// the multipliers j one series uses: one sine and cosine per argument, the
-// other multiples by angle addition.
-struct MultipleAngleTable {
-    double sine[kPlanetCount][kTabulatedHarmonics];
-    double cosine[kPlanetCount][kTabulatedHarmonics];
-
-    MultipleAngleTable(double t, int lowest, int highest) {
-        for (int k = 0; k < kPlanetCount; ++k) {
-            const auto& c = kPlanetSeriesConstants[static_cast<size_t>(k)];
-            const double a =
-                std::fmod(c.frequency * t + c.phase, kArcsecondsPerCircle) * kRadiansPerArcsecond;
-            const double sa = std::sin(a), ca = std::cos(a);
-            double s = std::sin(lowest * a), co = std::cos(lowest * a);
-            for (int j = lowest;; ++j) {
-                sine[k][j - kLowestTabulatedHarmonic] = s;
-                cosine[k][j - kLowestTabulatedHarmonic] = co;
-                if (j == highest) break;
-                const double next = s * ca + co * sa;
-                co = co * ca - s * sa;
-                s = next;
-            }
-        }
-    }
-};
-
-// One coordinate's walk through its coefficient array: the polynomial of
-// the next term by Horner's rule, highest power first.
-class CoefficientCursor {
-  public:
-    explicit CoefficientCursor(const std::vector<double>& values)
-        : next_(values.data()), fed_(!values.empty()) {}
-
-    bool Fed() const { return fed_; }
-
-    double Polynomial(int degree, double t) {
-        double sum = *next_++;
-        for (int i = 0; i < degree; ++i) sum = sum * t + *next_++;
-        return sum;
-    }
-
-    // cu·cos + su·sin with both amplitudes polynomials of the term's degree,
-    // stored interleaved (cosine, sine).
-    double Periodic(int degree, double t, double cosine, double sine) {
-        double cu = *next_++;
-        double su = *next_++;
-        for (int i = 0; i < degree; ++i) {
-            cu = cu * t + *next_++;
-            su = su * t + *next_++;
-        }
-        return cu * cosine + su * sine;
-    }
-
-  private:
-    const double* next_;
-    bool fed_;
-};
-
 const LoadedSeries& Loaded() {
     return gSeries;
+}
+
+// The nine mean planetary arguments at t (units of 10000 Julian years),
+// radians, indexed by the tables' argument number 1..9.
+std::array<double, kPlanetCount + 1> PlanetArguments(double t) {
+    std::array<double, kPlanetCount + 1> a{};
+    for (int k = 0; k < kPlanetCount; ++k) {
+        const auto& c = kPlanetSeriesConstants[static_cast<size_t>(k)];
+        a[static_cast<size_t>(k + 1)] =
+            ArcsecondsWithinTurn(c.frequency * t + c.phase) * kRadiansPerArcsecond;
+    }
+    return a;
+}
+
+// A series' prepared form: the loaded series' own (not copied, which would
+// cost two atomic operations per evaluation), or one prepared now for a
+// series put together by hand.
+template <class Compiled>
+class Prepared {
+  public:
+    Prepared(const PlanetSeries& series, PlanetIndex planet)
+        : made_(series.compiled ? nullptr : CompilePlanetSeries(series, planet)),
+          compiled_(series.compiled ? series.compiled.get() : made_.get()) {}
+    explicit Prepared(const LunarSeries& series)
+        : made_(series.compiled ? nullptr : CompileLunarSeries(series)),
+          compiled_(series.compiled ? series.compiled.get() : made_.get()) {}
+    const Compiled* operator->() const { return compiled_; }
+
+  private:
+    std::shared_ptr<const Compiled> made_;
+    const Compiled* compiled_;
+};
+
+Prepared<CompiledPlanetSeries> Prepare(const PlanetSeries& series, PlanetIndex planet) {
+    return Prepared<CompiledPlanetSeries>(series, planet);
+}
+Prepared<CompiledLunarSeries> Prepare(const LunarSeries& series) {
+    return Prepared<CompiledLunarSeries>(series);
+}
+
+// A planet's series (full or cut down) at T: (r, latitude, longitude), and
+// their rates per century when asked for.
+astro::SphericalTriple EvaluatePlanetProgram(const SeriesProgram& program, PlanetIndex planet,
+                                             double centuriesTT,
+                                             astro::SphericalTriple* rate = nullptr) {
+    const double distance = kPlanetSeriesConstants[static_cast<size_t>(Index(planet))].meanDistance;
+    const double t = 0.01 * centuriesTT;  // units of 10000 Julian years
+    double sums[3], rates[3];
+    program.Evaluate(t, PlanetArguments(t), sums, rate ? rates : nullptr);
+    if (rate) {
+        *rate = {distance * kRadiansPerArcsecond * rates[2], rates[1] * kRadiansPerArcsecond,
+                 rates[0] * kRadiansPerArcsecond};
+    }
+    return {distance * (1.0 + kRadiansPerArcsecond * sums[2]), sums[1] * kRadiansPerArcsecond,
+            astro::NormalizeAngle(sums[0] * kRadiansPerArcsecond)};
+}
+
+const PlanetSeries& LoadedPlanet(PlanetIndex planet) {
+    return Loaded().planets[static_cast<size_t>(Index(planet))];
+}
+
+// A point's place and velocity, rectangular, from its polar place and the
+// rates of r, latitude and longitude (the velocity per unit of their time).
+HeliocentricMotion RectangularMotion(const astro::SphericalTriple& p,
+                                     const astro::SphericalTriple& rate) {
+    const double cb = std::cos(p.latitude), sb = std::sin(p.latitude);
+    const double cl = std::cos(p.longitude), sl = std::sin(p.longitude);
+    const double radial = rate.r * cb - p.r * sb * rate.latitude;  // of r·cos b
+    const double along = p.r * cb * rate.longitude;
+    return {{p.r * cb * cl, p.r * cb * sl, p.r * sb},
+            {radial * cl - along * sl, radial * sl + along * cl,
+             rate.r * sb + p.r * cb * rate.latitude}};
 }
 
 }  // namespace
@@ -79,42 +93,14 @@ astro::SphericalTriple EvaluatePlanetSeries(const PlanetSeries& series, PlanetIn
                                             double centuriesTT) {
     const auto& constants = kPlanetSeriesConstants[static_cast<size_t>(Index(planet))];
     if (series.arguments.empty()) return {constants.meanDistance, 0.0, 0.0};
-
-    const double t = 0.01 * centuriesTT;  // units of 10000 Julian years
-    const MultipleAngleTable angles(t, constants.lowestHarmonic, constants.highestHarmonic);
-    CoefficientCursor lon(series.longitude), lat(series.latitude), rad(series.radius);
-
-    const int8_t* p = series.arguments.data();
-    const int degree = *p++;
-    double sl = lon.Fed() ? lon.Polynomial(degree, t) : 0.0;
-    double sb = lat.Fed() ? lat.Polynomial(degree, t) : 0.0;
-    double sr = rad.Fed() ? rad.Polynomial(degree, t) : 0.0;
-    sl = std::fmod(sl, kArcsecondsPerCircle);
-
-    for (int np = *p++; np >= 0; np = *p++) {
-        double c = 1.0, s = 0.0;
-        for (int i = 0; i < np; ++i) {
-            const int j = *p++ - kLowestTabulatedHarmonic;
-            const int m = *p++ - 1;
-            const double sj = angles.sine[m][j], cj = angles.cosine[m][j];
-            const double next = s * cj + c * sj;
-            c = c * cj - s * sj;
-            s = next;
-        }
-        const int termDegree = *p++;
-        if (lon.Fed()) sl += lon.Periodic(termDegree, t, c, s);
-        if (lat.Fed()) sb += lat.Periodic(termDegree, t, c, s);
-        if (rad.Fed()) sr += rad.Periodic(termDegree, t, c, s);
-    }
-    return {constants.meanDistance * (1.0 + kRadiansPerArcsecond * sr), sb * kRadiansPerArcsecond,
-            astro::NormalizeAngle(sl * kRadiansPerArcsecond)};
+    return EvaluatePlanetProgram(Prepare(series, planet)->full, planet, centuriesTT);
 }
 
 LunarArguments ComputeLunarArguments(double T) {
     // Each mean argument: the linear part reduced to one turn, then the
     // higher powers (given as the factor of T²), in arcseconds.
     const auto argument = [T](double rate, double epoch, double squareFactor) {
-        return std::fmod(rate * T + epoch, kArcsecondsPerCircle) + T * T * squareFactor;
+        return ArcsecondsWithinTurn(rate * T + epoch) + T * T * squareFactor;
     };
     const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T, T6 = T5 * T;
     LunarArguments a;
@@ -153,67 +139,77 @@ LunarArguments ComputeLunarArguments(double T) {
 
 namespace {
 
-// Sums of one lunar argument table over the coefficient arrays it feeds.
-struct LunarSums {
-    double first = 0.0;
-    double second = 0.0;
-};
-
-LunarSums SumLunarTable(const std::vector<int8_t>& table, const LunarArguments& arguments, double t,
-                        const std::vector<double>& firstArray,
-                        const std::vector<double>* secondArray) {
-    LunarSums sums;
-    if (table.empty()) return sums;
-    CoefficientCursor first(firstArray);
-    CoefficientCursor second(secondArray ? *secondArray : firstArray);
-    const bool feedsSecond = secondArray && second.Fed();
-
-    const int8_t* p = table.data();
-    const int degree = *p++;
-    if (first.Fed()) sums.first = first.Polynomial(degree, t);
-    if (feedsSecond) sums.second = second.Polynomial(degree, t);
-    for (int np = *p++; np >= 0; np = *p++) {
-        double angle = 0.0;
-        for (int i = 0; i < np; ++i) {
-            const int j = *p++;
-            const int m = *p++;
-            if (j != 0) angle += j * arguments.radians[static_cast<size_t>(m)];
-        }
-        const double s = std::sin(angle), c = std::cos(angle);
-        const int termDegree = *p++;
-        if (first.Fed()) sums.first += first.Periodic(termDegree, t, c, s);
-        if (feedsSecond) sums.second += second.Periodic(termDegree, t, c, s);
+// The lunar series (full or cut down) at T, with the rates per century when
+// asked for.
+astro::SphericalTriple EvaluateLunarPrograms(const SeriesProgram& longitudeRadius,
+                                             const SeriesProgram& latitude, double centuriesTT,
+                                             astro::SphericalTriple* rate = nullptr) {
+    const LunarArguments arguments = ComputeLunarArguments(centuriesTT);
+    const double t = 0.01 * centuriesTT;
+    double lr[2], lrRates[2], b[1], bRates[1];
+    const AngleTable table(longitudeRadius, arguments.radians);
+    longitudeRadius.EvaluateOnTable(t, table.Data(), lr, rate ? lrRates : nullptr);
+    latitude.EvaluateOnTable(t, table.Data(), b, rate ? bRates : nullptr);
+    constexpr double kScale = 0.0001 * kRadiansPerArcsecond;
+    if (rate) {
+        *rate = {kLunarMeanDistance * kScale * lrRates[1], kScale * bRates[0],
+                 kScale * lrRates[0] + LunarArgumentRates()[kLunarArgumentCount]};
     }
-    return sums;
+    return {kLunarMeanDistance * (1.0 + kScale * lr[1]), kScale * b[0],
+            astro::NormalizeAngle((0.0001 * lr[0] + arguments.meanLongitudeArcseconds) *
+                                  kRadiansPerArcsecond)};
+}
+
+// The Moon's share of the Earth-Moon barycentre's place and velocity, from
+// the cut-down lunar series turned into the J2000 ecliptic: the Moon within
+// 60 km moves the Earth by less than 0.8 km.
+HeliocentricMotion MoonShare(double centuriesTT, const astro::RotationMatrix& ofDateToJ2000) {
+    const auto moon = Prepare(Loaded().moon);
+    astro::SphericalTriple rate;
+    const astro::SphericalTriple place = EvaluateLunarPrograms(
+        moon->truncatedLongitudeRadius, moon->truncatedLatitude, centuriesTT, &rate);
+    constexpr double kShare = 1.0 / (1.0 + kEarthMoonMassRatio);
+    const HeliocentricMotion motion = RectangularMotion(place, rate);
+    return {ofDateToJ2000 * motion.position * kShare,
+            ofDateToJ2000 * motion.velocity * (kShare / astro::kDaysPerJulianCentury)};
 }
 
 }  // namespace
 
 astro::SphericalTriple EvaluateLunarSeries(const LunarSeries& series, double centuriesTT) {
-    const LunarArguments arguments = ComputeLunarArguments(centuriesTT);
-    const double t = 0.01 * centuriesTT;
-    const LunarSums lr = SumLunarTable(series.longitudeRadiusArguments, arguments, t,
-                                       series.longitude, &series.radius);
-    const LunarSums b =
-        SumLunarTable(series.latitudeArguments, arguments, t, series.latitude, nullptr);
-    return {kLunarMeanDistance * (1.0 + 0.0001 * lr.second * kRadiansPerArcsecond),
-            0.0001 * b.first * kRadiansPerArcsecond,
-            astro::NormalizeAngle((0.0001 * lr.first + arguments.meanLongitudeArcseconds) *
-                                  kRadiansPerArcsecond)};
+    const auto compiled = Prepare(series);
+    return EvaluateLunarPrograms(compiled->longitudeRadius, compiled->latitude, centuriesTT);
 }
 
 astro::SphericalTriple EarthMoonBarycentre(double centuriesTT) {
     if (!Loaded().planetsLoaded) return {};
-    return EvaluatePlanetSeries(Loaded().planets[static_cast<size_t>(Index(PlanetIndex::Earth))],
-                                PlanetIndex::Earth, centuriesTT);
+    return EvaluatePlanetSeries(LoadedPlanet(PlanetIndex::Earth), PlanetIndex::Earth, centuriesTT);
+}
+
+HeliocentricMotion EarthHeliocentricMotion(double centuriesTT,
+                                           const astro::RotationMatrix& eclipticToJ2000) {
+    if (!Loaded().planetsLoaded) return {};
+    const PlanetSeries& series = LoadedPlanet(PlanetIndex::Earth);
+    if (series.arguments.empty()) return {};
+    astro::SphericalTriple rate;
+    const astro::SphericalTriple barycentre = EvaluatePlanetProgram(
+        Prepare(series, PlanetIndex::Earth)->full, PlanetIndex::Earth, centuriesTT, &rate);
+    HeliocentricMotion earth = RectangularMotion(barycentre, rate);
+    earth.velocity = earth.velocity / astro::kDaysPerJulianCentury;
+    if (Loaded().moonLoaded) {
+        const HeliocentricMotion moon = MoonShare(centuriesTT, eclipticToJ2000);
+        earth.position -= moon.position;
+        earth.velocity -= moon.velocity;
+    }
+    return earth;
+}
+
+HeliocentricMotion EarthHeliocentricMotion(double centuriesTT) {
+    return EarthHeliocentricMotion(centuriesTT, astro::EclipticPrecessionMatrix(centuriesTT, 0.0));
 }
 
 astro::Vector3 EarthHeliocentricRect(double centuriesTT) {
-    const astro::Vector3 barycentre =
-        astro::RectangularFromSpherical(EarthMoonBarycentre(centuriesTT));
-    const astro::Vector3 moon = astro::EclipticPrecessionMatrix(centuriesTT, 0.0) *
-                                astro::RectangularFromSpherical(MoonGeocentric(centuriesTT));
-    return barycentre - moon / (1.0 + kEarthMoonMassRatio);
+    return EarthHeliocentricMotion(centuriesTT).position;
 }
 
 astro::SphericalTriple PlanetHeliocentric(PlanetIndex planet, double centuriesTT) {
@@ -221,13 +217,37 @@ astro::SphericalTriple PlanetHeliocentric(PlanetIndex planet, double centuriesTT
     if (planet == PlanetIndex::Earth) {
         return astro::SphericalFromRectangular(EarthHeliocentricRect(centuriesTT));
     }
-    return EvaluatePlanetSeries(Loaded().planets[static_cast<size_t>(Index(planet))], planet,
-                                centuriesTT);
+    return EvaluatePlanetSeries(LoadedPlanet(planet), planet, centuriesTT);
+}
+
+astro::SphericalTriple PlanetHeliocentricApproximate(PlanetIndex planet, double centuriesTT) {
+    if (!Loaded().planetsLoaded) return {};
+    const PlanetSeries& series = LoadedPlanet(planet);
+    if (planet == PlanetIndex::Earth || series.arguments.empty()) {
+        return PlanetHeliocentric(planet, centuriesTT);
+    }
+    return EvaluatePlanetProgram(Prepare(series, planet)->truncated, planet, centuriesTT);
 }
 
 astro::SphericalTriple MoonGeocentric(double centuriesTT) {
     if (!Loaded().moonLoaded) return {};
     return EvaluateLunarSeries(Loaded().moon, centuriesTT);
+}
+
+double MoonDistanceApproximate(double centuriesTT) {
+    if (!Loaded().moonLoaded) return 0.0;
+    const auto compiled = Prepare(Loaded().moon);
+    const double t = 0.01 * centuriesTT;
+    double lr[2];
+    compiled->truncatedLongitudeRadius.Evaluate(t, ComputeLunarArguments(centuriesTT).radians, lr);
+    return kLunarMeanDistance * (1.0 + 0.0001 * kRadiansPerArcsecond * lr[1]);
+}
+
+astro::SphericalTriple MoonGeocentricApproximate(double centuriesTT) {
+    if (!Loaded().moonLoaded) return {};
+    const auto compiled = Prepare(Loaded().moon);
+    return EvaluateLunarPrograms(compiled->truncatedLongitudeRadius, compiled->truncatedLatitude,
+                                 centuriesTT);
 }
 
 }  // namespace vantor::solar

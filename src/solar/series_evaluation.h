@@ -6,8 +6,9 @@
 //
 // The Evaluate* functions read the tables given to them; PlanetHeliocentric
 // and MoonGeocentric read the module's loaded tables (solar/state.h). All are
-// pure functions of their arguments: the planet evaluator's multiple-angle
-// table lives on the stack, so evaluations may overlap.
+// pure functions of their arguments: the tables are read through their
+// prepared form (solar/series_program.h), whose tables of multiple angles
+// live on the stack, so evaluations may overlap.
 #pragma once
 
 #include "astro/vector.h"
@@ -40,6 +41,14 @@ astro::SphericalTriple EvaluateLunarSeries(const LunarSeries& series, double cen
 astro::SphericalTriple PlanetHeliocentric(PlanetIndex planet, double centuriesTT);
 astro::SphericalTriple MoonGeocentric(double centuriesTT);
 
+// The same cut down to their largest terms, enough for the distance that
+// sets the light time (its error moves a planet by less than 0.001″), and
+// for the Moon within 60 km. The Earth is given in full.
+astro::SphericalTriple PlanetHeliocentricApproximate(PlanetIndex planet, double centuriesTT);
+astro::SphericalTriple MoonGeocentricApproximate(double centuriesTT);
+// The distance alone (AU), within 20 km.
+double MoonDistanceApproximate(double centuriesTT);
+
 // The raw Earth series (the Earth-Moon barycentre) on the loaded tables.
 astro::SphericalTriple EarthMoonBarycentre(double centuriesTT);
 
@@ -49,7 +58,20 @@ inline constexpr double kEarthMoonMassRatio = 81.30056;
 // The Earth itself, heliocentric, rectangular ecliptic J2000, AU: the
 // barycentre less the Moon's geocentric vector (turned into the J2000
 // ecliptic) over 1 + the mass ratio. The barycentre alone would put the Sun
-// up to 6.4″ off.
+// up to 6.4″ off; the Moon's share (4,670 km) comes from the lunar series cut
+// down to 60 km, which moves the Sun by less than 0.001″.
 astro::Vector3 EarthHeliocentricRect(double centuriesTT);
+
+// The Earth's heliocentric place (AU) and velocity (AU per day), rectangular
+// ecliptic J2000, in one pass over the series: the velocity is the series'
+// own derivative. eclipticToJ2000 is EclipticPrecessionMatrix(T, 0), which
+// an instant context already holds.
+struct HeliocentricMotion {
+    astro::Vector3 position;
+    astro::Vector3 velocity;
+};
+HeliocentricMotion EarthHeliocentricMotion(double centuriesTT);
+HeliocentricMotion EarthHeliocentricMotion(double centuriesTT,
+                                           const astro::RotationMatrix& eclipticToJ2000);
 
 }  // namespace vantor::solar

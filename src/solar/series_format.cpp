@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+#include "solar/series_program.h"
+
 namespace vantor::solar {
 namespace {
 
@@ -203,6 +205,7 @@ std::variant<PlanetSeries, shell::DataFileError> ReadPlanetSeriesFile(
           CheckFedArray("radius", series.radius.size(), check.coefficients)}) {
         if (!fault.empty()) return fail(fault);
     }
+    series.compiled = CompilePlanetSeries(series, planet);
     return series;
 }
 
@@ -253,6 +256,7 @@ std::variant<LunarSeries, shell::DataFileError> ReadLunarSeriesFile(
           CheckFedArray("latitude", series.latitude.size(), lat.coefficients)}) {
         if (!fault.empty()) return fail(fault);
     }
+    series.compiled = CompileLunarSeries(series);
     return series;
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,13 +79,19 @@ inline constexpr int kLunarArgumentCount = 14;
 // The distance scale of the lunar radius series, AU.
 inline constexpr double kLunarMeanDistance = 0.00257356868953;
 
+struct CompiledPlanetSeries;
+struct CompiledLunarSeries;
+
 // One planet's series as the file holds it. An empty coefficient array is a
-// coordinate the series does not feed (it stays at zero).
+// coordinate the series does not feed (it stays at zero). The reader also
+// prepares the series for evaluation (solar/series_program.h); a series put
+// together by hand has no prepared form and is prepared at each evaluation.
 struct PlanetSeries {
     std::vector<double> longitude;  // arcseconds
     std::vector<double> latitude;   // arcseconds
     std::vector<double> radius;     // relative, arcsecond scale
     std::vector<int8_t> arguments;
+    std::shared_ptr<const CompiledPlanetSeries> compiled;  // of the four above
 };
 
 // The lunar series: longitude and radius share one argument table, latitude
@@ -97,6 +104,7 @@ struct LunarSeries {
     std::vector<int8_t> longitudeRadiusArguments;
     std::vector<double> latitude;
     std::vector<int8_t> latitudeArguments;
+    std::shared_ptr<const CompiledLunarSeries> compiled;  // of the five above
 };
 
 // The argument-table grammar (signed bytes): P, the degree of the leading

@@ -174,9 +174,11 @@ void PhysicalBlock(std::string& t, const Subject& s, bool diameterInArcminutes) 
         t += Bold(Msg(kMsgIlluminatedFraction)) +
              Printed(" %.1f%%\n", 100.0 * *info.illuminatedFraction);
     }
-    t += Bold(Msg(kMsgMagnitude) + ":") + Printed(" %.1fm\n", *info.magnitude);
-    t += Bold(Msg(kMsgApparentDiameter) + ":") + " " + DiameterText(info, diameterInArcminutes) +
-         "\n";
+    if (info.magnitude) t += Bold(Msg(kMsgMagnitude) + ":") + Printed(" %.1fm\n", *info.magnitude);
+    if (info.equatorialDiameter) {
+        t += Bold(Msg(kMsgApparentDiameter) + ":") + " " +
+             DiameterText(info, diameterInArcminutes) + "\n";
+    }
     if (info.axisAngle) {
         t += Bold(Msg(kMsgAxisPositionAngle)) +
              Printed(" %.1f°\n", Degrees(astro::NormalizeAngle(*info.axisAngle)));
@@ -233,6 +235,16 @@ void MoonText(std::string& t, const Subject& s) {
     RiseSetLines(t, s);
 }
 
+// An asteroid or comet: the planet's blocks without a disc to describe.
+void MinorBodyText(std::string& t, const Subject& s) {
+    if (s.observerOnObject) return ObserverBodyText(t, s);
+    Heading(t, s);
+    CoordinateBlock(t, s.info, false);
+    DistanceLines(t, s, false);
+    PhysicalBlock(t, s, false);
+    RiseSetLines(t, s);
+}
+
 void SunText(std::string& t, const Subject& s) {
     Heading(t, s);
     if (s.observerOnObject) return;
@@ -279,7 +291,7 @@ struct KindText {
 constexpr KindText kKindTexts[] = {
     {ObjectKind::Sun, SunText},   {ObjectKind::Planet, PlanetText},
     {ObjectKind::Moon, MoonText}, {ObjectKind::NamedStar, StarText},
-    {ObjectKind::Star, StarText},
+    {ObjectKind::Star, StarText}, {ObjectKind::MinorBody, MinorBodyText},
 };
 
 // --- The values ---------------------------------------------------------------
@@ -356,7 +368,8 @@ void FillValues(ObjectInformation& info, solar::BodyState& state,
             magnitude = astro::ApplyExtinction(magnitude, state.altitude);
         }
     }
-    info.magnitude = magnitude;
+    // A minor body's law may give no magnitude.
+    if (std::isfinite(magnitude)) info.magnitude = magnitude;
     const double equinox =
         astro::ActiveCorrections().ApplyPrecession && info.onEarth ? context.centuriesUT : 0.0;
     info.constellation =
@@ -364,13 +377,17 @@ void FillValues(ObjectInformation& info, solar::BodyState& state,
     if (star) return;
 
     info.distance = state.distance;
-    info.equatorialDiameter = state.equatorialDiameter;
-    info.polarDiameter = state.polarDiameter;
-    info.subObserverLatitude = state.subObserverLatitude;
-    info.centralMeridian = state.centralMeridian;
-    if (!s.observerAtSun) info.axisAngle = state.poleAngle;
+    // An asteroid or comet has no disc to describe, only its phase.
+    const bool disc = kind != ObjectKind::MinorBody;
+    if (disc) {
+        info.equatorialDiameter = state.equatorialDiameter;
+        info.polarDiameter = state.polarDiameter;
+        info.subObserverLatitude = state.subObserverLatitude;
+        info.centralMeridian = state.centralMeridian;
+        if (!s.observerAtSun) info.axisAngle = state.poleAngle;
+    }
     if (kind != ObjectKind::Sun) {
-        info.brightLimbAngle = state.brightLimbAngle;
+        if (disc) info.brightLimbAngle = state.brightLimbAngle;
         if (!s.observerAtSun) {
             info.elongation = state.elongation;
             info.phaseAngle = state.phaseAngle;

@@ -8,6 +8,8 @@
 #include "catalog/named_stars.h"
 #include "catalog/star_position.h"
 #include "events/riseset.h"
+#include "minor/pipeline.h"
+#include "minor/state.h"
 #include "shell/message_catalogue.h"
 #include "solar/positions.h"
 #include "solar/series_format.h"
@@ -83,6 +85,36 @@ class StarObject final : public SkyObject {
     std::string name_;  // catalogue text: ISO 8859-1 with Greek letter bytes
 };
 
+// An asteroid or comet of the orbit database, its record and orbit taken
+// once.
+class MinorBodyObject final : public SkyObject {
+  public:
+    MinorBodyObject(const solar::ObjectRef& ref, const minor::OrbitDataDisk& record,
+                    const minor::PreparedOrbit& orbit)
+        : SkyObject(ref), record_(record), orbit_(orbit) {}
+
+    std::string Name() const override {
+        const std::string_view name = record_.Name();
+        return name.empty() ? "#" + std::to_string(Ref().index + 1) : std::string(name);
+    }
+    bool Compute(solar::BodyState& state, astro::InstantContext& context) const override {
+        return minor::ComputeOrbitBody(state, record_, orbit_, context);
+    }
+
+  private:
+    minor::OrbitDataDisk record_;
+    minor::PreparedOrbit orbit_;
+};
+
+std::unique_ptr<SkyObject> PrepareMinorBody(const solar::ObjectRef& ref) {
+    const auto& records = minor::gOrbitDatabase.records;
+    if (ref.index < 0 || static_cast<size_t>(ref.index) >= records.size()) return nullptr;
+    const minor::OrbitDataDisk& record = records[static_cast<size_t>(ref.index)];
+    const auto orbit = minor::PreparedOrbit::Prepare(record);
+    if (!orbit) return nullptr;
+    return std::make_unique<MinorBodyObject>(ref, record, *orbit);
+}
+
 std::unique_ptr<SkyObject> PrepareSun(const solar::ObjectRef& ref) {
     return std::make_unique<SunObject>(ref);
 }
@@ -128,7 +160,7 @@ struct KindEntry {
 constexpr KindEntry kKinds[] = {
     {ObjectKind::Sun, PrepareSun},   {ObjectKind::Planet, PreparePlanet},
     {ObjectKind::Moon, PrepareMoon}, {ObjectKind::NamedStar, PrepareNamedStar},
-    {ObjectKind::Star, PrepareStar},
+    {ObjectKind::Star, PrepareStar}, {ObjectKind::MinorBody, PrepareMinorBody},
 };
 
 std::string Lowercase(std::string_view text) {

@@ -506,6 +506,49 @@ TEST_F(Positions, EarthVelocityIsTheEarthsNotTheBarycentres) {
     }
 }
 
+TEST_F(Positions, EarthVelocityFromTheSeriesOwnDerivative) {
+    // The velocity the annual aberration uses, from the same reference.
+    for (const auto& ref : kEarthVelocity) {
+        const double T = CenturiesOf(
+            astro::JulianDayFromCalendar(ref.day, ref.month, ref.year, ref.hourTT / 24.0, 0.0));
+        const HeliocentricMotion earth = EarthHeliocentricMotion(T);
+        const astro::Vector3 expected{ref.x, ref.y, ref.z};  // AU per day
+        EXPECT_LT(astro::Length(earth.velocity - expected), 2e-5 * astro::Length(expected))
+            << ref.year;
+        EXPECT_LT(astro::Length(earth.position - PlanetHeliocentricRect(PlanetIndex::Earth, T)),
+                  1e-15);
+    }
+}
+
+TEST_F(Positions, LightTimeIsThatOfTheFullSeriesDistance) {
+    // The light time comes from the series cut down. Its distance may be off
+    // by no more than what keeps the place within 0.001″ (AU; the Earth is
+    // not a target), and the Moon's by 20 km.
+    constexpr double kTolerance[] = {1.4e-5, 1.1e-5, 0.0, 2e-5, 4e-4, 1e-3, 3.5e-3, 7e-3, 6.5e-3};
+    astro::gCorrections = Only(true, true, true, false);
+    const astro::Observer site;
+    for (const int year : {1650, 2024, 2150}) {
+        const astro::CivilTime clock = ClockAtTT(year, 4, 8, 18.0);
+        astro::InstantContext context;
+        ASSERT_TRUE(solar::BuildInstantContext(context, clock, site));
+        const double T = context.centuriesTT;
+        for (int planet = 0; planet < kPlanetCount; ++planet) {
+            const auto index = static_cast<PlanetIndex>(planet);
+            if (index == PlanetIndex::Earth) continue;
+            BodyState body;
+            ComputePlanet(body, index, context);
+            const astro::Vector3 P = context.eclipticFromJ2000 * PlanetHeliocentricRect(index, T);
+            EXPECT_NEAR((T - body.lightTimeCenturiesTT) / kLightTimeCenturiesPerAu,
+                        astro::Length(P + context.sunOfDate), kTolerance[planet])
+                << year << " " << planet;
+        }
+        BodyState moon;
+        ComputeMoon(moon, context);
+        EXPECT_NEAR((T - moon.lightTimeCenturiesTT) / kLightTimeCenturiesPerAu, MoonGeocentric(T).r,
+                    20.0 / astro::kAstronomicalUnitKm);
+    }
+}
+
 struct ViewReference {
     Body observer;  // Mars or the Moon
     Body body;

@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "astro/angles.h"
 #include "solar/ephemeris_reader.h"
 #include "solar/positions.h"
 #include "solar/series_fixtures.h"
+#include "solar/series_program.h"
 #include "solar/state.h"
 #include "support/temp_dir.h"
 
@@ -327,6 +329,102 @@ TEST(EphemerisReaderTest, ReproducesAPolynomialOfItsDegreeExactly) {
         const double expected = 1.0 + 2.0 * x + 3.0 * (2.0 * x * x - 1.0);
         EXPECT_NEAR(EvaluateEphemerisReader(reader, x).r, expected, 1e-13) << x;
     }
+}
+
+// --- The series cut down to their largest terms ----------------------------
+
+TEST(ArcsecondsWithinTurnTest, IsFmodExactly) {
+    // Quotients that round across a whole number, exact multiples, values
+    // just inside and outside a turn, both signs, and mean arguments of
+    // 3000 years (thousands of turns).
+    const double turn = kArcsecondsPerCircle;
+    std::vector<double> values = {0.0,          -0.0,          1.0,         turn,
+                                  -turn,        turn * 12345., turn - 1e-9, turn + 1e-9,
+                                  -turn + 1e-9, 3.0 * turn,    1.6e10,      -1.6e10,
+                                  4.4e15,       -4.4e15,       1e300,       turn * 7919. - 1e-7};
+    for (int i = 0; i < 20000; ++i) {
+        const double x = std::ldexp(std::sin(i * 1.618) * 0.999, i % 45);
+        values.push_back(x);
+        values.push_back(std::nextafter(std::round(x / turn) * turn, 0.0));
+    }
+    for (const double x : values) {
+        const double expected = std::fmod(x, turn);
+        const double got = ArcsecondsWithinTurn(x);
+        EXPECT_EQ(got, expected) << x;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << x;
+    }
+}
+
+TEST(CosineAndSineTest, AgreesWithTheLibraryWithinTwoUlps) {
+    // The mean arguments lie in a few turns either side of zero; the
+    // quadrant edges are where a reduction goes wrong.
+    std::vector<double> values;
+    for (int i = -40000; i <= 40000; ++i) values.push_back(i * 7.3e-4 + 1e-7 * (i % 13));
+    for (int q = -40; q <= 40; ++q) {
+        const double edge = q * astro::kPi / 4;
+        for (double d : {-1e-12, 0.0, 1e-12}) values.push_back(edge + d);
+    }
+    for (double x : {1e-300, 5e3, -9999.0, 1e4, 1e6, -3e7}) values.push_back(x);
+    for (const double x : values) {
+        const CosineSine cs = CosineAndSine(x);
+        EXPECT_NEAR(cs.cosine, std::cos(x), 4.5e-16) << x;
+        EXPECT_NEAR(cs.sine, std::sin(x), 4.5e-16) << x;
+    }
+}
+
+// The light-time distances and the Moon's share of the barycentre come from
+// the series cut down to their largest terms: they must stay within what
+// they promise of the full series over the fitted span.
+class CutDownSeries : public RealSeries {
+  protected:
+    void SetUp() override {
+        RealSeries::SetUp();
+        if (IsSkipped()) return;
+        saved_ = gSeries;
+        gSeries.planets = planets_;
+        gSeries.moon = moon_;
+        gSeries.planetsLoaded = gSeries.moonLoaded = true;
+    }
+    void TearDown() override {
+        if (!IsSkipped()) gSeries = saved_;
+    }
+    // Instants over 1000..3000, not on any grid.
+    static double Instant(int i) { return -10.0 + 0.0137 * i + 1e-4 * (i % 7); }
+    LoadedSeries saved_;
+};
+
+TEST_F(CutDownSeries, PlanetsStayWithinTheirLightTimeTolerance) {
+    // The tolerances (AU) that keep the light-time error below 0.001″.
+    constexpr double kTolerance[] = {1.4e-5, 1.1e-5, 0.0, 2e-5, 4e-4, 1e-3, 3.5e-3, 7e-3, 6.5e-3};
+    for (int planet = 0; planet < kPlanetCount; ++planet) {
+        if (planet == Index(PlanetIndex::Earth)) continue;
+        const auto index = static_cast<PlanetIndex>(planet);
+        double largest = 0.0;
+        for (int i = 0; i < 1460; ++i) {
+            const double T = Instant(i);
+            const astro::Vector3 full =
+                astro::RectangularFromSpherical(PlanetHeliocentric(index, T));
+            const astro::Vector3 cut =
+                astro::RectangularFromSpherical(PlanetHeliocentricApproximate(index, T));
+            largest = std::max(largest, astro::Length(full - cut));
+        }
+        EXPECT_LT(largest, kTolerance[planet]) << planet;
+    }
+}
+
+TEST_F(CutDownSeries, TheMoonStaysWithinSixtyKilometres) {
+    constexpr double kKm = 1.0 / astro::kAstronomicalUnitKm;
+    double largestPlace = 0.0, largestDistance = 0.0;
+    for (int i = 0; i < 1460; ++i) {
+        const double T = Instant(i);
+        const auto full = MoonGeocentric(T);
+        const astro::Vector3 error = astro::RectangularFromSpherical(full) -
+                                     astro::RectangularFromSpherical(MoonGeocentricApproximate(T));
+        largestPlace = std::max(largestPlace, astro::Length(error));
+        largestDistance = std::max(largestDistance, std::fabs(MoonDistanceApproximate(T) - full.r));
+    }
+    EXPECT_LT(largestPlace, 60.0 * kKm);
+    EXPECT_LT(largestDistance, 20.0 * kKm);
 }
 
 }  // namespace

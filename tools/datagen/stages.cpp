@@ -8,6 +8,7 @@ extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
 extern const Stage kAlmanacStage;
+extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
 
@@ -18,6 +19,7 @@ std::span<const Stage> Stages() {
         kBoundsStage,
         kMilkyWayStage,
         kAlmanacStage,
+        kMinorBodiesStage,
         kPlacesStage,
         kFlagsStage,
     };

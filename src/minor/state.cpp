@@ -1,0 +1,47 @@
+#include "minor/state.h"
+
+#include "minor/orbital_motion.h"
+#include "shell/progdir.h"
+#include "solar/positions.h"
+
+namespace vantor::minor {
+namespace {
+
+// An observer standing on a body of the orbit database.
+std::optional<astro::Vector3> MinorBodyLocator(int index, double centuriesTT) {
+    if (index < 0 || static_cast<std::size_t>(index) >= gOrbitDatabase.records.size()) {
+        return std::nullopt;
+    }
+    const auto orbit = PreparedOrbit::Prepare(gOrbitDatabase.records[std::size_t(index)]);
+    if (!orbit) return std::nullopt;
+    return orbit->PositionAt(astro::kJulianDayJ2000 + centuriesTT * astro::kDaysPerJulianCentury);
+}
+
+}  // namespace
+
+std::filesystem::path OrbitDirectory() {
+    return shell::ProgPath("PROGDIR:Data/Orbits");
+}
+
+std::filesystem::path CloseApproachFile() {
+    return shell::ProgPath("PROGDIR:User/pha.data");
+}
+
+std::filesystem::path CometFile() {
+    return OrbitDirectory() / "comets.data";
+}
+
+std::string LoadOrbitDatabase() {
+    DatabaseLoad load = LoadOrbitDatabase(OrbitDirectory());
+    if (!load.error.empty()) return load.error;
+    ReplaceOrbitDatabase(std::move(load.database));
+    return {};
+}
+
+void ReplaceOrbitDatabase(OrbitDatabase database) {
+    gOrbitDatabase = std::move(database);
+    ++gOrbitDatabaseGeneration;
+    solar::SetObserverLocator(solar::ObjectKind::MinorBody, MinorBodyLocator);
+}
+
+}  // namespace vantor::minor
