@@ -119,6 +119,26 @@ class Raster {
 
     // Inverts the colour of every pixel of the rectangle.
     virtual void InvertColours(const Rect& rect) = 0;
+
+    // Blends an image (width × height pixels, row by row, each 0xAARRGGBB
+    // with straight alpha) with its top-left corner at (x, y): the textured
+    // globes. This version goes pixel by pixel; targets override it.
+    virtual void DrawImage(int x, int y, int width, int height, std::span<const uint32_t> argb) {
+        for (int row = 0; row < height; ++row) {
+            for (int column = 0; column < width; ++column) {
+                const uint32_t p = argb[size_t(row) * size_t(width) + size_t(column)];
+                const uint32_t a = p >> 24;
+                if (a == 0) continue;
+                const Rgb under = a == 255 ? Rgb{} : ReadPixel(x + column, y + row);
+                const auto mix = [a](uint32_t over, uint8_t back) {
+                    return uint8_t((over * a + back * (255 - a) + 127) / 255);
+                };
+                WritePixelColour(x + column, y + row,
+                                 {mix((p >> 16) & 255, under.r), mix((p >> 8) & 255, under.g),
+                                  mix(p & 255, under.b)});
+            }
+        }
+    }
 };
 
 }  // namespace vantor::chart

@@ -8,14 +8,17 @@
 
 #include "astro/angles.h"
 #include "astro/constants.h"
+#include "astro/precession.h"
 #include "astro/settings.h"
 #include "chart/draw.h"
+#include "chart/globe_layer.h"
 #include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
 #include "chart/star_marks.h"
 #include "shell/message_catalogue.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::chart {
@@ -61,8 +64,19 @@ ChartPosition* PositionRecord(const ObjectRef& body) {
         case ObjectKind::Planet:
             return &gPositions.planets[static_cast<size_t>(body.index)];
         default:
+            if (const auto satellite = solar::SatelliteOfObject(body)) {
+                auto& records = gPositions.satellites[static_cast<size_t>(satellite->planet - 3)];
+                if (static_cast<size_t>(satellite->index) < records.size())
+                    return &records[static_cast<size_t>(satellite->index)];
+            }
             return nullptr;
     }
+}
+
+// The bodies of the current pass, for the globes' shadows.
+std::vector<GlobeBody>& PassBodies() {
+    static std::vector<GlobeBody> bodies;
+    return bodies;
 }
 
 // The apparent place as seen in the chart's frame, the horizontal fields
@@ -100,6 +114,14 @@ std::optional<PointF> ChartDirection(const ChartContext& ctx, const BodyState& b
     BodyState moved = body;
     moved.rightAscension = s.longitude;
     moved.declination = s.latitude;
+    if (ctx.frame == ChartFrame::Ecliptic) {
+        // Views from other bodies: the J2000 ecliptic of the same direction.
+        static const double obliquity = astro::MeanObliquity(0.0);
+        const astro::SphericalTriple e = astro::SphericalFromRectangular(
+            astro::RotateAboutX(astro::UnitVector(s.latitude, s.longitude), -obliquity));
+        moved.geocentric.latitude = e.latitude;
+        moved.geocentric.longitude = e.longitude;
+    }
     PrepareForChart(ctx, moved);
     const ProjectionF p0 = ProjectToChartF(ctx, body);
     const ProjectionF p1 = ProjectToChartF(ctx, moved);
@@ -186,6 +208,19 @@ void DrawDiscBody(const ChartContext& ctx, const DrawnBody& b, double radius) {
             if (n > 0) pole = PointF{p.x / n, p.y / n};
         }
     }
+    // Textured globes where a map is at hand (not on paper).
+    if (gSolarSystem.textures && !ctx.outline && ctx.frame != ChartFrame::Space) {
+        const std::optional<PointF> north =
+            ChartDirection(ctx, s, s.rightAscension, astro::kPi / 2);
+        const std::optional<PointF> east =
+            ChartDirection(ctx, s, s.rightAscension + astro::kPi / 2, 0.0);
+        if (north && east &&
+            DrawTexturedGlobe(ctx, {b.ref, &b.state}, b.at, radius, *north, *east, PassBodies())) {
+            // Saturn's rings come with its globe; the faint rings of the
+            // other giants do not show at a telescope's contrast.
+            return;
+        }
+    }
     const bool rings = b.ref.kind == ObjectKind::Planet && b.ref.index >= 4 && b.ref.index <= 7 &&
                        gSolarSystem.ringsPlanet[static_cast<size_t>(b.ref.index)] && pole;
     if (rings) DrawRingHalf(ctx, b, radius, *pole, false, litPen);
@@ -250,11 +285,13 @@ struct LabelBox {
 
 void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b, std::vector<LabelBox>& placed) {
     if (!gSolarSystem.labels) return;
-    const bool labelled = b.ref.kind == ObjectKind::Sun    ? gSolarSystem.labelSun
-                          : b.ref.kind == ObjectKind::Moon ? gSolarSystem.labelMoon
-                          : b.ref.kind == ObjectKind::Planet
-                              ? gSolarSystem.labelPlanet[static_cast<size_t>(b.ref.index)]
-                              : false;
+    // Satellites are named where their system opens up, below 3°.
+    const bool labelled =
+        b.ref.kind == ObjectKind::Sun    ? gSolarSystem.labelSun
+        : b.ref.kind == ObjectKind::Moon ? gSolarSystem.labelMoon
+        : b.ref.kind == ObjectKind::Planet
+            ? gSolarSystem.labelPlanet[static_cast<size_t>(b.ref.index)]
+            : solar::SatelliteOfObject(b.ref).has_value() && ctx.field < 3.0 * kDeg;
     if (!labelled) return;
     const int offset =
         static_cast<int>(std::max<double>(DiscRadius(ctx, b), 3 * ctx.pixelRatio)) + Scaled(ctx, 3);
@@ -353,6 +390,8 @@ std::string_view BodyName(const ObjectRef& body) {
             }
             break;
         default:
+            if (const auto satellite = solar::SatelliteOfObject(body))
+                return solar::SatelliteName(satellite->planet, satellite->index);
             break;
     }
     return "";
@@ -388,12 +427,30 @@ bool DrawSolarSystem(const ChartContext& ctx) {
     const astro::InstantContext& instant = *ctx.instant;
     std::vector<DrawnBody> list;
     const double limit = gSolarSystem.magnitudeLimit;
+    const bool satellites = gSolarSystem.moonAndSatellites && solar::SatelliteFilesLoaded() &&
+                            ctx.frame != ChartFrame::Space;
     for (int p = 0; p < solar::kPlanetCount; ++p) {
         const ObjectRef ref{ObjectKind::Planet, p};
-        if (gSolarSystem.showPlanet[static_cast<size_t>(p)] && !IsObserver(ref)) {
-            BodyState state;
-            if (ComputeBody(ref, state, instant) && state.magnitude <= limit) {
-                Consider(ctx, ref, state, list);
+        const bool shown = gSolarSystem.showPlanet[static_cast<size_t>(p)] && !IsObserver(ref);
+        const bool hasSatellites = satellites && solar::PlanetSatelliteCount(p) > 0;
+        // The planet's record serves its satellites too, whether or not the
+        // planet itself is drawn (switched off, too faint, or the
+        // observer's own body).
+        BodyState state;
+        const bool computed = (shown || hasSatellites) && ComputeBody(ref, state, instant);
+        if (shown && computed && state.magnitude <= limit) {
+            BodyState drawn = state;
+            Consider(ctx, ref, drawn, list);
+        }
+        if (hasSatellites && computed) {
+            for (int i = 0; i < solar::PlanetSatelliteCount(p); ++i) {
+                const ObjectRef moon{solar::SatelliteKind(p), i};
+                if (IsObserver(moon)) continue;
+                BodyState satellite;
+                if (solar::ComputeSatellite(satellite, p, i, state, instant) &&
+                    satellite.magnitude <= limit) {
+                    Consider(ctx, moon, satellite, list);
+                }
             }
         }
         // Each planet's satellites, computed with its theory; for the Earth
@@ -432,7 +489,10 @@ bool DrawSolarSystem(const ChartContext& ctx) {
                      [&](size_t a, size_t b) { return distance[a] > distance[b]; });
     // Bodies farthest first; labels nearest first, so that the nearer body
     // keeps its label where two would overlap.
+    PassBodies().clear();
+    for (const DrawnBody& b : list) PassBodies().push_back({b.ref, &b.state});
     for (const size_t i : order) DrawBody(ctx, list[i]);
+    PassBodies().clear();
     std::vector<LabelBox> placed;
     for (auto i = order.rbegin(); i != order.rend(); ++i) DrawBodyLabel(ctx, list[*i], placed);
     return true;

@@ -29,6 +29,9 @@
 #include "minor/state.h"
 #include "shell/locale.h"
 #include "shell/message_catalogue.h"
+#include "solar/instant_context.h"
+#include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::cli {
@@ -45,7 +48,13 @@ constexpr OptionSpec kOptions[] = {
     {"height", true, "M  height above sea level (default 46)"},
     kPlaceOption,
     {"mode", true, "equatorial|horizontal|solarsystem  chart mode (default horizontal)"},
-    {"center", true, "A,B  centre in degrees: RA,Dec or Az,Alt (azimuth from the north)"},
+    {"center", true,
+     "A,B  centre in degrees: RA,Dec or Az,Alt (azimuth from the north), ecliptic longitude "
+     "and latitude seen from another body; or a body's name (\"jupiter\", \"io\")"},
+    {"observer", true, "BODY  the body the observer stands on (default earth; moon, mars, io ...)"},
+    {"textures", true,
+     "on|off  textured globes of the Sun, the Moon, planets and satellites "
+     "(default on)"},
     {"fov", true, "DEG  field of view from top to bottom (default: the whole sky)"},
     {"size", true, "WxH  chart size in logical pixels (default 1600x1000)"},
     {"scale", true, "N  device pixels per logical pixel, 1 to 4 (default 1)"},
@@ -157,6 +166,57 @@ chart::GridType GridFromArguments(const ParsedArguments& args, chart::ChartMode 
                      *text + "\"");
 }
 
+// A body of the solar system by name: the Sun, the Moon, a planet or a
+// satellite.
+std::optional<solar::ObjectRef> BodyNamed(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    static constexpr const char* kPlanets[] = {"mercury", "venus",  "earth",   "mars", "jupiter",
+                                               "saturn",  "uranus", "neptune", "pluto"};
+    if (lower == "sun") return solar::ObjectRef{solar::ObjectKind::Sun, 0};
+    if (lower == "moon") return solar::ObjectRef{solar::ObjectKind::Moon, 0};
+    for (int p = 0; p < 9; ++p)
+        if (lower == kPlanets[p]) return solar::ObjectRef{solar::ObjectKind::Planet, p};
+    if (const auto s = solar::FindSatelliteByName(name))
+        return solar::ObjectRef{solar::SatelliteKind(s->planet), s->index};
+    return std::nullopt;
+}
+
+// Puts the body named by --center in the middle of the chart.
+void CentreOnBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
+                  const astro::Observer& site) {
+    astro::InstantContext context;
+    solar::BodyState state;
+    if (!solar::BuildInstantContext(context, clock, site))
+        throw CommandError("the observer's body cannot be placed", 1);
+    bool ok = false;
+    if (const auto satellite = solar::SatelliteOfObject(body)) {
+        solar::BodyState parent;
+        ok = solar::ComputePlanet(parent, static_cast<solar::PlanetIndex>(satellite->planet),
+                                  context) &&
+             solar::ComputeSatellite(state, satellite->planet, satellite->index, parent, context);
+    } else if (body.kind == solar::ObjectKind::Sun) {
+        ok = solar::ComputeSun(state, context);
+    } else if (body.kind == solar::ObjectKind::Moon) {
+        ok = solar::ComputeMoon(state, context);
+    } else {
+        ok = solar::ComputePlanet(state, static_cast<solar::PlanetIndex>(body.index), context);
+    }
+    if (!ok) throw CommandError("--center: the body cannot be placed", 1);
+    chart::ChartView& view = chart::gChartView;
+    if (!solar::IsOnEarth(solar::gObserverBody)) {
+        view.eclipticLongitude = state.geocentric.longitude;
+        view.eclipticLatitude = state.geocentric.latitude;
+    } else if (chart::gChartMode == chart::ChartMode::Equatorial) {
+        view.equatorialLongitude = state.rightAscension;
+        view.equatorialLatitude = state.declination;
+    } else {
+        solar::FillHorizontal(state, context);
+        view.horizontalLongitude = state.azimuth;
+        view.horizontalLatitude = state.altitude;
+    }
+}
+
 // The view of the chosen mode from --center and --fov.
 void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     chart::ChartView& view = chart::gChartView;
@@ -173,6 +233,25 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     const double field =
         DegreesInRange(args, "fov", 180, 1.0 / 3600, 180) * astro::kDegreesToRadians;
     double a = 0, b = 0;
+    if (!solar::IsOnEarth(solar::gObserverBody)) {
+        // Seen from another body the chart is drawn on the J2000 ecliptic.
+        if (centre && !BodyNamed(*centre)) {
+            std::tie(a, b) = ParsePair(*centre, ',', "--center");
+            if (b < -90 || b > 90)
+                throw UsageError("--center: latitude out of range -90..90: " + *centre);
+        }
+        view.eclipticLongitude = astro::NormalizeAngle(a * astro::kDegreesToRadians);
+        view.eclipticLatitude = b * astro::kDegreesToRadians;
+        view.eclipticField = field;
+        return;
+    }
+    if (centre && BodyNamed(*centre)) {
+        if (mode == chart::ChartMode::Equatorial)
+            view.equatorialField = field;
+        else
+            view.horizontalField = field;
+        return;
+    }
     if (centre) {
         std::tie(a, b) = ParsePair(*centre, ',', "--center");
         if (b < -90 || b > 90)
@@ -194,6 +273,21 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
 }
 
 void ApplyArguments(const ParsedArguments& args) {
+    if (const auto name = args.Value("observer")) {
+        const auto body = BodyNamed(*name);
+        if (!body || body->kind == solar::ObjectKind::Sun)
+            throw UsageError("--observer: unknown body \"" + *name + "\"");
+        solar::gObserverBody = *body;
+        if (args.Has("lat") || args.Has("lon") || args.Has("height"))
+            throw UsageError(
+                "--lat, --lon and --height place a site on the Earth; not with "
+                "--observer " +
+                *name);
+    }
+    const std::string textures = args.Value("textures").value_or("on");
+    if (textures != "on" && textures != "off")
+        throw UsageError("--textures: expected on or off: \"" + textures + "\"");
+    chart::gSolarSystem.textures = textures == "on";
     const chart::ChartMode mode = ModeFromArguments(args);
     chart::gChartMode = mode;
     SetView(args, mode);
@@ -245,6 +339,11 @@ nlohmann::json DrawnObjects() {
             chart::BodyName({ObjectKind::Planet, p}));
     }
     add(c.moon, ObjectKind::Moon, 0, "Moon");
+    for (int p = solar::kFirstSatellitePlanet; p <= solar::kLastSatellitePlanet; ++p) {
+        const auto& records = c.satellites[static_cast<size_t>(p - 3)];
+        for (size_t i = 0; i < records.size(); ++i)
+            add(records[i], solar::SatelliteKind(p), int(i), solar::SatelliteName(p, int(i)));
+    }
     for (size_t i = 0; i < c.minorBodies.size() && i < minor::gOrbitDatabase.records.size(); ++i) {
         add(c.minorBodies[i], ObjectKind::MinorBody, static_cast<int>(i),
             minor::gOrbitDatabase.records[i].Name());
@@ -321,6 +420,10 @@ int RunChart(const ParsedArguments& args) {
     if (const auto error = solar::LoadSeriesFiles()) throw CommandError(error->Message(), 20);
     if (const auto error = catalog::LoadCatalogueFiles()) throw CommandError(error->Message(), 20);
     LoadOrbitDatabase();
+    if (const auto error = solar::LoadSatelliteFiles()) throw CommandError(error->Message(), 20);
+    if (const auto centre = args.Value("center")) {
+        if (const auto body = BodyNamed(*centre)) CentreOnBody(*body, clock, site);
+    }
 
     GuiApplication();
     gui::PictureOptions options;

@@ -23,8 +23,8 @@
 #include "catalog/star_position.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
-#include "cli/observation_options.h"
 #include "cli/minor_body_access.h"
+#include "cli/observation_options.h"
 #include "cli/place_options.h"
 #include "cli/star_catalogue_access.h"
 #include "minor/pipeline.h"
@@ -32,6 +32,7 @@
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::cli {
@@ -48,6 +49,17 @@ constexpr OptionSpec kOptions[] = {
     {"observer", true, kObserverHelp},
     {"json", false, "machine-readable output"},
 };
+
+bool IsSatellite(const solar::ObjectRef& ref) {
+    return solar::SatelliteOfObject(ref).has_value();
+}
+
+void LoadSatelliteFiles() {
+    if (solar::SatelliteFilesLoaded()) return;
+    if (auto error = solar::LoadSatelliteFiles()) {
+        throw CommandError(error->Message(), shell::kExitStartupFailure);
+    }
+}
 
 std::string UtcText(const astro::CivilTime& t) {
     char text[48];
@@ -80,6 +92,9 @@ struct Report {
     double equatorialDiameter = 0, polarDiameter = 0;  // radians
     double poleAngle = 0, centralMeridian = 0;         // radians
     std::optional<double> elongation, phaseAngle, illuminatedFraction, brightLimbAngle;
+    // Satellites: their planet and how they stand against it.
+    std::optional<solar::SatelliteRef> satellite;
+    solar::SatelliteAspect aspect;
 };
 
 Report BuildReport(const SolarBody& body, const solar::BodyState& s, const astro::CivilTime& clock,
@@ -159,6 +174,16 @@ void PrintJson(const Report& r) {
     out["diameter_pol_arcsec"] = r.polarDiameter * astro::kRadiansToArcseconds;
     out["pole_pa_deg"] = Degrees(r.poleAngle);
     out["central_meridian_deg"] = Degrees(r.centralMeridian);
+    if (r.satellite) {
+        out["planet"] = std::string(PlanetEnglishName(r.satellite->planet));
+        out["satellite_index"] = r.satellite->index;
+        out["catalogue_id"] = solar::SatelliteCatalogueId(r.satellite->planet, r.satellite->index);
+        out["offset_east_arcsec"] = r.aspect.offsetEast * astro::kRadiansToArcseconds;
+        out["offset_north_arcsec"] = r.aspect.offsetNorth * astro::kRadiansToArcseconds;
+        out["behind_planet"] = r.aspect.behindPlanet;
+        out["in_shadow"] = r.aspect.inShadow;
+        out["transiting"] = r.aspect.transiting;
+    }
     if (r.elongation) {
         out["elongation_deg"] = Degrees(*r.elongation);
         out["phase_angle_deg"] = Degrees(*r.phaseAngle);
@@ -198,6 +223,17 @@ void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view
     }
     std::cout << "Pole (PA)              " << Fixed(Degrees(r.poleAngle), 2) << "°\n"
               << "Central meridian       " << Fixed(Degrees(r.centralMeridian), 2) << "°\n";
+    if (r.satellite) {
+        const int id = solar::SatelliteCatalogueId(r.satellite->planet, r.satellite->index);
+        std::cout << "Satellite of           " << PlanetEnglishName(r.satellite->planet) << " ("
+                  << id << ")\n"
+                  << "Offset east / north    "
+                  << Fixed(r.aspect.offsetEast * astro::kRadiansToArcseconds, 2) << "\" / "
+                  << Fixed(r.aspect.offsetNorth * astro::kRadiansToArcseconds, 2) << "\"\n";
+        if (r.aspect.transiting) std::cout << "In front of the planet's disc\n";
+        if (r.aspect.behindPlanet) std::cout << "Behind the planet\n";
+        if (r.aspect.inShadow) std::cout << "In the planet's shadow\n";
+    }
 }
 
 // What the report adds for a star of the catalogue.
@@ -385,7 +421,18 @@ int RunStarPosition(const ParsedArguments& args, const std::string& name,
     return 0;
 }
 
-bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context) {
+bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantContext& context,
+                 solar::BodyState* parent = nullptr) {
+    if (const auto satellite = solar::SatelliteOfObject(body.ref)) {
+        // The planet first: its light time is the satellite's, and its
+        // place is the one the offsets are measured from.
+        solar::BodyState planet;
+        if (!solar::ComputePlanet(planet, static_cast<solar::PlanetIndex>(satellite->planet),
+                                  context))
+            return false;
+        if (parent) *parent = planet;
+        return solar::ComputeSatellite(state, satellite->planet, satellite->index, planet, context);
+    }
     switch (body.ref.kind) {
         case solar::ObjectKind::Sun:
             return solar::ComputeSun(state, context);
@@ -400,7 +447,8 @@ bool ComputeBody(const SolarBody& body, solar::BodyState& state, astro::InstantC
 int RunPosition(const ParsedArguments& args) {
     const auto& names = args.Positionals();
     if (names.empty()) {
-        throw UsageError("position: name the body (sun, moon, mercury ... pluto) or a star");
+        throw UsageError(
+            "position: name the body (sun, moon, mercury ... pluto, a satellite) or a star");
     }
     if (names.size() > 1)
         throw UsageError("position: one body at a time, got \"" + names[1] + "\"");
@@ -431,16 +479,30 @@ int RunPosition(const ParsedArguments& args) {
     const astro::Observer site = SiteFromOptions(args);
     const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
     LoadSeriesFiles();
+    if (IsSatellite(body->ref) || IsSatellite(observerBody)) LoadSatelliteFiles();
     const ObserverOn observer(observerBody);
     astro::InstantContext context;
-    solar::BodyState state;
-    if (!solar::BuildInstantContext(context, clock, site) || !ComputeBody(*body, state, context)) {
+    solar::BodyState state, parent;
+    if (!solar::BuildInstantContext(context, clock, site)) {
+        throw CommandError("the observer's body cannot be placed", 1);
+    }
+    if (!ComputeBody(*body, state, context, &parent)) {
+        if (IsSatellite(body->ref) &&
+            solar::ObserverHeliocentric(observerBody, context.centuriesTT))
+            throw CommandError(
+                "position: no orbit of " + std::string(body->name) + " is known to this program",
+                1);
         throw CommandError("the observer's body cannot be placed", 1);
     }
     if (onEarth) solar::FillHorizontal(state, context);
 
-    const Report report = BuildReport(*body, state, clock, context, onEarth,
-                                      observerBody.kind == solar::ObjectKind::Sun);
+    Report report = BuildReport(*body, state, clock, context, onEarth,
+                                observerBody.kind == solar::ObjectKind::Sun);
+    if (const auto satellite = solar::SatelliteOfObject(body->ref)) {
+        report.satellite = satellite;
+        report.aspect =
+            solar::AspectOfSatellite(state, parent, satellite->planet, satellite->index);
+    }
     if (args.Has("json")) {
         PrintJson(report);
     } else {
@@ -453,7 +515,8 @@ int RunPosition(const ParsedArguments& args) {
 
 extern const Command kPositionCommand{
     "position",
-    "apparent place of the Sun, the Moon, a planet or a star (BODY, a star's name, \"star:N\")",
+    "apparent place of the Sun, the Moon, a planet, a satellite (\"Io\", \"sat:jupiter:0\") or a "
+    "star (BODY, a star's name, \"star:N\")",
     kOptions, RunPosition};
 
 }  // namespace vantor::cli

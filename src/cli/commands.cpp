@@ -22,6 +22,7 @@ extern const Command kInstallAsteroidsCommand;
 extern const Command kImportCometsCommand;
 extern const Command kApproachesCommand;
 extern const Command kPlacesCommand;
+extern const Command kSatellitesCommand;
 extern const Command kTableCommand;
 extern const Command kInfoCommand;
 
@@ -31,20 +32,11 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,
-        kSearchCommand,
-        kTimeCommand,
-        kPositionCommand,
-        kRiseSetCommand,
-        kCalendarCommand,
-        kEclipsesCommand,
-        kMeteorsCommand,
-        kPlacesCommand,
-        kOrbitCommand,
-        kInstallAsteroidsCommand,
-        kImportCometsCommand,
-        kApproachesCommand,
-        kTableCommand,
+        kMessageCommand,       kSearchCommand,           kTimeCommand,
+        kPositionCommand,      kRiseSetCommand,          kCalendarCommand,
+        kEclipsesCommand,      kMeteorsCommand,          kPlacesCommand,
+        kOrbitCommand,         kInstallAsteroidsCommand, kImportCometsCommand,
+        kApproachesCommand,    kSatellitesCommand,       kTableCommand,
         kInfoCommand,
     };
     return commands;

@@ -8,11 +8,20 @@
 #include "cli/minor_body_access.h"
 #include "cli/observation_options.h"
 #include "cli/star_catalogue_access.h"
+#include "shell/data_error.h"
+#include "solar/satellites.h"
 
 namespace vantor::cli {
 
 solar::ObjectRef ObjectFromName(std::string_view text, std::string_view what) {
-    if (const auto body = SolarBodyNamed(text)) return body->ref;
+    if (const auto body = SolarBodyNamed(text)) {
+        if (solar::SatelliteOfObject(body->ref) && !solar::SatelliteFilesLoaded()) {
+            if (auto error = solar::LoadSatelliteFiles()) {
+                throw CommandError(error->Message(), shell::kExitStartupFailure);
+            }
+        }
+        return body->ref;
+    }
     const auto minorBody = [&]() -> std::optional<solar::ObjectRef> {
         if (const auto index = FindMinorBodyNamed(text)) {
             return solar::ObjectRef{solar::ObjectKind::MinorBody, static_cast<int>(*index)};

@@ -1,7 +1,7 @@
 // Naming an object of the sky on the command line: the Sun, the Moon, a
-// planet, a star of the catalogue (a proper name, a designation such as
-// "Alpha CMa", or "star:N"), or an asteroid or comet of the orbit database
-// (by number, name or designation). The catalogues are loaded as needed.
+// planet or its satellite ("Io", "sat:jupiter:0"), a star of the catalogue (a proper name, a
+// designation such as "Alpha CMa", or "star:N"), or an asteroid or comet of the orbit database (by
+// number, name or designation). The catalogues are loaded as needed.
 #pragma once
 
 #include <string_view>

@@ -8,6 +8,7 @@
 #include "astro/angles.h"
 #include "cli/place_options.h"
 #include "shell/data_error.h"
+#include "solar/satellites.h"
 
 namespace vantor::cli {
 namespace {
@@ -46,12 +47,41 @@ std::string Lowercase(std::string_view text) {
     return out;
 }
 
+// A satellite by its name ("Io") or as "sat:PLANET:INDEX" ("sat:jupiter:0").
+static std::optional<SolarBody> SatelliteNamed(std::string_view name) {
+    std::optional<solar::SatelliteRef> found = solar::FindSatelliteByName(name);
+    const std::string lower = Lowercase(name);
+    if (!found && lower.rfind("sat:", 0) == 0) {
+        const auto colon = lower.find(':', 4);
+        if (colon == std::string::npos) return std::nullopt;
+        const std::string planetName = lower.substr(4, colon - 4);
+        const std::string indexText = lower.substr(colon + 1);
+        int planet = -1;
+        for (const SolarBody& b : kSolarBodies)
+            if (b.ref.kind == solar::ObjectKind::Planet && Lowercase(b.name) == planetName)
+                planet = b.ref.index;
+        if (planet < solar::kFirstSatellitePlanet || indexText.empty() ||
+            indexText.find_first_not_of("0123456789") != std::string::npos || indexText.size() > 3)
+            return std::nullopt;
+        const int index = std::stoi(indexText);
+        if (index >= solar::PlanetSatelliteCount(planet)) return std::nullopt;
+        found = solar::SatelliteRef{planet, index};
+    }
+    if (!found) return std::nullopt;
+    return SolarBody{solar::SatelliteName(found->planet, found->index),
+                     {solar::SatelliteKind(found->planet), found->index}};
+}
+
+std::string_view PlanetEnglishName(int index) {
+    return kSolarBodies[static_cast<size_t>(index + 2)].name;
+}
+
 std::optional<SolarBody> SolarBodyNamed(std::string_view name) {
     const std::string wanted = Lowercase(name);
     for (const SolarBody& b : kSolarBodies) {
         if (Lowercase(b.name) == wanted) return b;
     }
-    return std::nullopt;
+    return SatelliteNamed(name);
 }
 
 void LoadSeriesFiles() {

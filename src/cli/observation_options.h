@@ -42,12 +42,15 @@ astro::Observer SiteFromOptions(const ParsedArguments& args);
 // The settings --corrections names (every one but extinction without it).
 astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>& option);
 
-// The Sun, the Moon or a planet by its English name, any case.
+// The Sun, the Moon, a planet or a satellite by its English name, any
+// case, or a satellite as "sat:PLANET:INDEX".
 struct SolarBody {
     std::string_view name;  // as shown
     solar::ObjectRef ref;
 };
 std::optional<SolarBody> SolarBodyNamed(std::string_view name);
+// The English name of planet INDEX (0 Mercury .. 8 Pluto).
+std::string_view PlanetEnglishName(int index);
 std::string Lowercase(std::string_view text);
 
 // --observer (the Earth without it); --lat, --lon, --height and --place

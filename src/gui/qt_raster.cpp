@@ -371,6 +371,14 @@ void QtRaster::InvertColours(const chart::Rect& rect) {
     painter_.restore();
 }
 
+void QtRaster::DrawImage(int x, int y, int width, int height, std::span<const uint32_t> argb) {
+    if (width <= 0 || height <= 0 || argb.size() < size_t(width) * size_t(height)) return;
+    Flush();
+    const QImage image(reinterpret_cast<const uchar*>(argb.data()), width, height, width * 4,
+                       QImage::Format_ARGB32);
+    painter_.drawImage(QPoint(x, y), image);
+}
+
 bool QtRaster::LoadStarShapeSheet(const std::filesystem::path& file) {
     generatedSheetRatio_ = 0.0;
     QImage sheet(QString::fromStdString(file.string()));

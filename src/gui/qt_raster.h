@@ -83,6 +83,7 @@ class QtRaster final : public chart::Raster {
     chart::SpriteSheetInfo SpriteSheet() const override;
     void CopySpriteCell(int column, int row, int x, int y) override;
     void InvertColours(const chart::Rect& rect) override;
+    void DrawImage(int x, int y, int width, int height, std::span<const uint32_t> argb) override;
 
     // A star-shape sheet: a picture of 12 columns (radius 0 to 11) and 7
     // rows (spectral classes O to M), the hot spot in each cell's centre.

@@ -20,6 +20,7 @@
 
 #include "astro/precession.h"
 #include "catalog/catalogue.h"
+#include "catalog/surface_maps.h"
 #include "chart/positions.h"
 #include "events/meteors.h"
 #include "gui/application.h"
@@ -46,6 +47,7 @@
 #include "shell/screen_mode.h"
 #include "shell/sound.h"
 #include "shell/startup_options.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::gui {
@@ -170,12 +172,16 @@ int LoadFixedData(Session& s) {
     if (auto error = solar::LoadPlanetSeriesFiles()) return Report(*error);
     s.Step("lunar series");
     if (auto error = solar::LoadLunarSeriesFile()) return Report(*error);
+    s.Step("satellite data");
+    if (auto error = solar::LoadSatelliteFiles()) return Report(*error);
 
     s.Step("low-memory handler");
     shell::InstallLowMemoryHandler();
+    shell::AddCacheEmptier(catalog::FreeSurfaceMaps);
     s.exits->Register(shell::ExitResource::LowMemoryHandler, [] {
         shell::RemoveLowMemoryHandler();
         shell::RemoveCacheEmptiers();
+        catalog::FreeSurfaceMaps();
     });
     s.Step("fixed matrices");
     astro::PrecessionB1950ToJ2000();

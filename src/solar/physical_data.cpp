@@ -6,6 +6,7 @@
 
 #include "astro/angles.h"
 #include "astro/constants.h"
+#include "solar/satellite_rotation.h"
 
 namespace vantor::solar {
 namespace {
@@ -238,12 +239,28 @@ int SatelliteCount(int planet) {
     return int(SatelliteRadii(planet).size());
 }
 
+namespace {
+
+// Whether W decreases: the model a few seconds later, when the fastest
+// satellite has turned by a small fraction of a degree.
+bool RotationElementsRetrograde(BodyId body, double centuriesTT, double meridian) {
+    const auto later = SatelliteRotationAngles(body.planet, body.satellite,
+                                               centuriesTT + 1e-4 / astro::kDaysPerJulianCentury);
+    if (!later) return false;
+    const double step = astro::NormalizeAngle(later->meridian * kDegreesToRadians - meridian);
+    return step > astro::kPi;
+}
+
+}  // namespace
+
 std::optional<RotationState> RotationElements(BodyId body, double centuriesTT) {
     Angles angles{};
     if (IsPlanetOrSun(body)) {
         angles = PlanetAngles(body.planet, centuriesTT);
     } else if (body == kMoon) {
         angles = MoonAngles(centuriesTT);
+    } else if (const auto s = SatelliteRotationAngles(body.planet, body.satellite, centuriesTT)) {
+        angles = {s->alpha, s->delta, s->meridian};
     } else {
         return std::nullopt;
     }
@@ -251,8 +268,12 @@ std::optional<RotationState> RotationElements(BodyId body, double centuriesTT) {
     r.poleDeclination = angles.delta * kDegreesToRadians;
     r.poleRightAscension = astro::NormalizeAngle(angles.alpha * kDegreesToRadians);
     r.primeMeridian = astro::NormalizeAngle(angles.meridian * kDegreesToRadians);
+    // W decreases for Venus, Uranus and Pluto, and for the satellites that
+    // turn with them (Uranus' satellites, Triton, Charon).
     r.RetrogradeLongitudes =
-        body.satellite == -1 && kPlanetRotation[std::size_t(body.planet + 1)].meridianRate < 0.0;
+        body.satellite == -1
+            ? kPlanetRotation[std::size_t(body.planet + 1)].meridianRate < 0.0
+            : body != kMoon && RotationElementsRetrograde(body, centuriesTT, r.primeMeridian);
     return r;
 }
 

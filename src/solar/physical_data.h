@@ -65,8 +65,8 @@ struct RotationState {
 };
 
 // T: Julian centuries of TT from J2000 at the instant the light left the
-// body. Empty for bodies without a rotation model (the planets' satellites
-// other than the Moon have none yet).
+// body. Empty for bodies without a rotation model (the small satellites,
+// Hyperion).
 std::optional<RotationState> RotationElements(BodyId body, double centuriesTT);
 
 // The sense in which the body's longitudes are counted. Planetographic

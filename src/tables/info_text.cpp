@@ -289,9 +289,19 @@ struct KindText {
 
 // One row per kind of object with a text.
 constexpr KindText kKindTexts[] = {
-    {ObjectKind::Sun, SunText},   {ObjectKind::Planet, PlanetText},
-    {ObjectKind::Moon, MoonText}, {ObjectKind::NamedStar, StarText},
-    {ObjectKind::Star, StarText}, {ObjectKind::MinorBody, MinorBodyText},
+    {ObjectKind::Sun, SunText},
+    {ObjectKind::Planet, PlanetText},
+    {ObjectKind::Moon, MoonText},
+    {ObjectKind::NamedStar, StarText},
+    {ObjectKind::Star, StarText},
+    {ObjectKind::MinorBody, MinorBodyText},
+    // The satellites of Mars to Pluto have the planets' text.
+    {ObjectKind::MarsSatellite, PlanetText},
+    {ObjectKind::JupiterSatellite, PlanetText},
+    {ObjectKind::SaturnSatellite, PlanetText},
+    {ObjectKind::UranusSatellite, PlanetText},
+    {ObjectKind::NeptuneSatellite, PlanetText},
+    {ObjectKind::PlutoSatellite, PlanetText},
 };
 
 // --- The values ---------------------------------------------------------------

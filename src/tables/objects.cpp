@@ -12,6 +12,7 @@
 #include "minor/state.h"
 #include "shell/message_catalogue.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/series_format.h"
 #include "tables/day_events.h"
 
@@ -115,6 +116,36 @@ std::unique_ptr<SkyObject> PrepareMinorBody(const solar::ObjectRef& ref) {
     return std::make_unique<MinorBodyObject>(ref, record, *orbit);
 }
 
+// A satellite of Mars to Pluto, placed with its planet, whose record gives
+// the light time.
+class SatelliteObject final : public SkyObject {
+  public:
+    SatelliteObject(const solar::ObjectRef& ref, const solar::SatelliteRef& satellite)
+        : SkyObject(ref), satellite_(satellite) {}
+
+    std::string Name() const override {
+        return std::string(solar::SatelliteName(satellite_.planet, satellite_.index));
+    }
+    bool Compute(solar::BodyState& state, astro::InstantContext& context) const override {
+        solar::BodyState parent;
+        return solar::ComputePlanet(parent, static_cast<solar::PlanetIndex>(satellite_.planet),
+                                    context) &&
+               solar::ComputeSatellite(state, satellite_.planet, satellite_.index, parent, context);
+    }
+
+  private:
+    solar::SatelliteRef satellite_;
+};
+
+std::unique_ptr<SkyObject> PrepareSatellite(const solar::ObjectRef& ref) {
+    const auto satellite = solar::SatelliteOfObject(ref);
+    if (!satellite || satellite->index < 0 ||
+        satellite->index >= solar::PlanetSatelliteCount(satellite->planet)) {
+        return nullptr;
+    }
+    return std::make_unique<SatelliteObject>(ref, *satellite);
+}
+
 std::unique_ptr<SkyObject> PrepareSun(const solar::ObjectRef& ref) {
     return std::make_unique<SunObject>(ref);
 }
@@ -158,9 +189,18 @@ struct KindEntry {
 
 // One row per kind of object that the tables and texts know.
 constexpr KindEntry kKinds[] = {
-    {ObjectKind::Sun, PrepareSun},   {ObjectKind::Planet, PreparePlanet},
-    {ObjectKind::Moon, PrepareMoon}, {ObjectKind::NamedStar, PrepareNamedStar},
-    {ObjectKind::Star, PrepareStar}, {ObjectKind::MinorBody, PrepareMinorBody},
+    {ObjectKind::Sun, PrepareSun},
+    {ObjectKind::Planet, PreparePlanet},
+    {ObjectKind::Moon, PrepareMoon},
+    {ObjectKind::NamedStar, PrepareNamedStar},
+    {ObjectKind::Star, PrepareStar},
+    {ObjectKind::MinorBody, PrepareMinorBody},
+    {ObjectKind::MarsSatellite, PrepareSatellite},
+    {ObjectKind::JupiterSatellite, PrepareSatellite},
+    {ObjectKind::SaturnSatellite, PrepareSatellite},
+    {ObjectKind::UranusSatellite, PrepareSatellite},
+    {ObjectKind::NeptuneSatellite, PrepareSatellite},
+    {ObjectKind::PlutoSatellite, PrepareSatellite},
 };
 
 std::string Lowercase(std::string_view text) {

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{{"mars", "--height", "12.5"}, "--height"},
         Fault{{"earth"}, "the observer stands on earth"},
         Fault{{"mars", "--observer", "mars"}, "the observer stands on mars"},
-        Fault{{"mars", "--observer", "io"}, "--observer: unknown body \"io\""},
+        Fault{{"mars", "--observer", "vulcan"}, "--observer: unknown body \"vulcan\""},
         Fault{{"mars", "--observer", "venus", "--lat", "10"}, "--lat"}));
 
 TEST(PositionCommandData, MissingSeriesEndWithStatus20NamingTheFile) {

@@ -8,6 +8,7 @@
 #include "gui/project.h"
 #include "shell/message_catalogue.h"
 #include "shell/progdir.h"
+#include "solar/satellite_files.h"
 #include "solar/series_fixtures.h"
 #include "solar/series_format.h"
 #include "solar/state.h"
@@ -72,6 +73,43 @@ void WriteSmallProgramDirectory(const std::filesystem::path& dir) {
     std::ofstream(dir / "Data/DE404" / solar::kLunarSeriesFileName, std::ios::binary)
         .write(reinterpret_cast<const char*>(moonBytes.data()),
                static_cast<std::streamsize>(moonBytes.size()));
+    WriteSmallSatelliteFiles(dir);
+}
+
+void WriteSmallSatelliteFiles(const std::filesystem::path& dir) {
+    // One record per group: a satellite at rest 0.001 AU from its planet.
+    solar::SeriesGroup group;
+    solar::SeriesRecord record;
+    record.start = 2378496.5;
+    record.length = 219145.0;
+    record.polynomial[0][0] = 0.001;
+    group.records.push_back(record);
+    solar::SatelliteMeanElements elements;
+    elements.epoch = 2451545.0;
+    elements.semiMajorAxisKm = 150000;
+    elements.meanMotion = 1.0;
+    const auto write = [&](const solar::SatelliteFileLayout& layout) {
+        solar::SatelliteFile file;
+        file.satellites.assign(size_t(layout.satellites), group);
+        file.elements.assign(size_t(layout.satellites), elements);
+        if (layout.planetCentre) file.centre = group;
+        const auto bytes = solar::EncodeSatelliteFile(file);
+        std::ofstream(dir / "Data" / std::string(layout.name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    for (const auto* layout :
+         {&solar::kMarsFile, &solar::kGalileanFile, &solar::kSaturnFile, &solar::kCoorbitalFile,
+          &solar::kUranusFile, &solar::kNeptuneFile, &solar::kPlutoFile})
+        write(*layout);
+    solar::OuterJovianSeries outer;
+    for (size_t g = 0; g < outer.size(); ++g)
+        outer[g].records.assign(solar::kOuterJovianRecords[g], record);
+    for (size_t g = 0; g < outer.size(); ++g)
+        for (size_t r = 0; r < outer[g].records.size(); ++r)
+            outer[g].records[r].start = record.start + double(r);
+    const auto bytes = solar::EncodeOuterJovianFile(outer);
+    std::ofstream(dir / "Data" / std::string(solar::kOuterJovianFileName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void DesktopTest::SetUp() {

@@ -20,6 +20,8 @@ namespace vantor::gui::fixture {
 // small catalogue files of the catalogue tests and Data/DE404 with small but
 // well-formed series files.
 void WriteSmallProgramDirectory(const std::filesystem::path& dir);
+// Satellite files of one record per group, as the start-up requires them.
+void WriteSmallSatelliteFiles(const std::filesystem::path& dir);
 
 struct RecordedRequest {
     std::string title;

@@ -70,12 +70,13 @@ TEST_F(DesktopProgram, ReachesTheEventLoopWithSmallFixtures) {
     const auto r = Start({"--quit-after", "50", "--trace-startup"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     const std::vector<std::string> steps{
-        "window system",      "planetary series",    "lunar series",
-        "low-memory handler", "fixed matrices",      "window size",
-        "start cue",          "program fonts",       "locale",
-        "message catalogue",  "chart fonts",         "catalogues",
-        "main window",        "time zone",           "show window",
-        "start project",      "star position cache", "event loop"};
+        "window system",  "planetary series",   "lunar series",
+        "satellite data", "low-memory handler", "fixed matrices",
+        "window size",    "start cue",          "program fonts",
+        "locale",         "message catalogue",  "chart fonts",
+        "catalogues",     "main window",        "time zone",
+        "show window",    "start project",      "star position cache",
+        "event loop"};
     EXPECT_EQ(Lines(r.err, "startup: "), steps);
     // Everything is released, in the fixed order, the toolkit last.
     const std::vector<std::string> released = Lines(r.err, "exit: ");

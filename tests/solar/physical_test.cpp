@@ -616,7 +616,9 @@ TEST(RotationElements, OnlyBodiesWithAModel) {
     for (int planet = 0; planet < 9; ++planet) {
         EXPECT_TRUE(RotationElements(PlanetBody(planet), 0.2).has_value()) << planet;
     }
-    EXPECT_FALSE(RotationElements(BodyId{4, 0}, 0.0).has_value());
+    EXPECT_TRUE(RotationElements(BodyId{4, 0}, 0.0).has_value());   // Io
+    EXPECT_FALSE(RotationElements(BodyId{4, 5}, 0.0).has_value());  // Himalia
+    EXPECT_FALSE(RotationElements(BodyId{5, 6}, 0.0).has_value());  // Hyperion tumbles
     EXPECT_FALSE(RotationElements(BodyId{9, -1}, 0.0).has_value());
     EXPECT_FALSE(RotationElements(BodyId{-2, -1}, 0.0).has_value());
 }

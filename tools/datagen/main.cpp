@@ -13,6 +13,10 @@
 #include "tools/datagen/stages.h"
 
 namespace vantor::datagen {
+
+// tools/datagen/satellite_table.cpp
+void PrintSatelliteElementTable(std::ostream& out);
+
 namespace {
 
 std::string StampOf(const Stage& stage) {
@@ -64,6 +68,9 @@ int Main(const std::vector<std::string>& args) {
                           << ' ' << p.version << "  (" << p.licence << ")  sha256 " << p.sha256
                           << '\n';
             }
+            return 0;
+        } else if (a == "--satellite-table") {
+            PrintSatelliteElementTable(std::cout);
             return 0;
         } else if (a == "--help") {
             std::cout << "Usage: vantor-datagen --progdir DIR [--only STAGE,...] [--force]\n"

@@ -28,6 +28,8 @@ constexpr std::array kSources{
                   "BSD-2-Clause"},
     SourcePackage{PackageKind::Debian, "kstars-data", "5:3.6.2-2",
                   "f48e4a101ddab20f1cf35879c821f9fa2ca1b459c5ea78eef99555fe22cf35aa", "GPL-2+"},
+    SourcePackage{PackageKind::Debian, "xplanet-images", "1.3.1-3",
+                  "72ea3f8686c9cc5f8db4797194aff10da30283ad6bce850e6f38401884d21d59", "GPL-2+"},
     SourcePackage{PackageKind::Debian, "python3-astropy", "5.2.1-2+deb12u1",
                   "5eaf4902cc15b673a5c761c691760dfff012ed2bfd2c061fba95c5785fcce41d",
                   "BSD-3-Clause"},

@@ -11,6 +11,8 @@ extern const Stage kAlmanacStage;
 extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
+extern const Stage kSatellitesStage;
+extern const Stage kMapsStage;
 
 std::span<const Stage> Stages() {
     static const std::vector<Stage> stages{
@@ -22,6 +24,8 @@ std::span<const Stage> Stages() {
         kMinorBodiesStage,
         kPlacesStage,
         kFlagsStage,
+        kSatellitesStage,
+        kMapsStage,
     };
     return stages;
 }
