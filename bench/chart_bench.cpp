@@ -79,6 +79,9 @@ struct Scene {
     ChartMode mode;
     double centreLongitude, centreLatitude, fieldDegrees;
     int magnitudeLimit;
+    // The deep-sky layer: on with its default limit and count, or to
+    // magnitude 10 with the largest count (500 objects), or off.
+    enum class DeepSky { Default, ToMagnitude10, Off } deepSky = DeepSky::Default;
 };
 
 void Configure(const Scene& scene) {
@@ -90,6 +93,9 @@ void Configure(const Scene& scene) {
     gGrids.grid = scene.mode == ChartMode::Equatorial ? GridType::Equatorial : GridType::Horizontal;
     gGrids.spacing = 15;
     gConstellations.boundaries = true;
+    gDeepSky = DeepSkySettings{};
+    gDeepSky.objectsOn = scene.deepSky != Scene::DeepSky::Off;
+    if (scene.deepSky == Scene::DeepSky::ToMagnitude10) gDeepSky.countSetting = 50;
     const FrameView f = FrameFields(gChartView, CurrentFrame());
     *f.longitude = scene.centreLongitude * astro::kDegreesToRadians;
     *f.latitude = scene.centreLatitude * astro::kDegreesToRadians;
@@ -120,6 +126,9 @@ void Redraw(benchmark::State& state, const Scene& scene, bool paint) {
     size_t drawn = 0;
     for (const auto& p : gPositions.stars) drawn += p.Drawn();
     state.counters["stars"] = double(drawn);
+    size_t deepSky = 0;
+    for (const auto& p : gPositions.deepSky) deepSky += p.Drawn();
+    state.counters["deep_sky"] = double(deepSky);
 }
 
 const Scene kWholeSky6{ChartMode::Horizontal, 0, 90, 180, 6};
@@ -142,6 +151,17 @@ void BM_WholeSkyMag6Equatorial(benchmark::State& state) {
     Redraw(state, {ChartMode::Equatorial, 0, 0, 180, 6}, true);
 }
 
+// The whole sky with the deep-sky objects to magnitude 10 beside the same
+// chart without them, measured side by side.
+void BM_WholeSkyMag6DeepSkyMag10(benchmark::State& state) {
+    Redraw(state, {ChartMode::Horizontal, 0, 90, 180, 6, Scene::DeepSky::ToMagnitude10}, true);
+}
+void BM_WholeSkyMag6WithoutDeepSky(benchmark::State& state) {
+    Redraw(state, {ChartMode::Horizontal, 0, 90, 180, 6, Scene::DeepSky::Off}, true);
+}
+
+BENCHMARK(BM_WholeSkyMag6DeepSkyMag10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeSkyMag6WithoutDeepSky)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeSkyMag6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeSkyMag6NoPainting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeSkyMag6Equatorial)->Unit(benchmark::kMillisecond);

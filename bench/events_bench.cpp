@@ -1,13 +1,17 @@
 // Costs of the almanac, side by side with PyEphem (Debian python3-ephem)
 // doing the same work in the same run: a year of the Sun's rise, transit,
 // set and twilights at one site, and a year of seasons and lunar phases.
-// PyEphem runs as a child (bench/pyephem_almanac.py) and reports the time
-// it measured itself, so its interpreter's start is not counted. The
-// eclipses of a century have no peer there and are timed alone.
+// PyEphem runs as a child (bench/pyephem_almanac.py) and reports the
+// processor time it measured itself, so its interpreter's start is not
+// counted; each PyEphem line carries the ratio of Vantor's processor time
+// (the run just before it) to PyEphem's as the counter vantor_over_pyephem,
+// the figure of merit on a shared machine. The eclipses of a century have
+// no peer there and are timed alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <string>
 
@@ -34,6 +38,19 @@ bool SeriesLoaded() {
     return loaded;
 }
 
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Vantor's processor seconds per iteration of the last run of each work.
+double gSunYearSeconds = 0.0;
+double gSeasonsPhasesSeconds = 0.0;
+
+// Runs the PyEphem script for each iteration and sets the ratio counter.
+void RunPyEphem(benchmark::State& state, const char* work, double vantorSeconds);
+
 // One run of the PyEphem script: the seconds it measured, or a negative
 // number when it could not run.
 double PyEphemSeconds(const char* work) {
@@ -54,6 +71,7 @@ void BM_SunYear_Vantor(benchmark::State& state) {
     astro::SetObserverLongitude(site, -0.0005 * astro::kDegreesToRadians);
     astro::SetObserverHeight(site, 46);
     const SkyModel sky = RiseSetSky(astro::CorrectionSettings{}, site);
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         RiseSetSonne sun(sky);
         astro::CivilTime day;
@@ -64,15 +82,26 @@ void BM_SunYear_Vantor(benchmark::State& state) {
             day.SetJulianDay(day.julianDay() + 1.0);
         }
     }
+    gSunYearSeconds = (ProcessSeconds() - start) / double(state.iterations());
 }
 BENCHMARK(BM_SunYear_Vantor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_SunYear_PyEphem(benchmark::State& state) {
+void RunPyEphem(benchmark::State& state, const char* work, double vantorSeconds) {
+    double total = 0.0;
     for (auto _ : state) {
-        const double seconds = PyEphemSeconds("sun-year");
+        const double seconds = PyEphemSeconds(work);
         if (seconds < 0) return state.SkipWithError("python3-ephem not available");
         state.SetIterationTime(seconds);
+        total += seconds;
     }
+    if (total > 0.0 && vantorSeconds > 0.0) {
+        state.counters["vantor_over_pyephem"] =
+            vantorSeconds / (total / double(state.iterations()));
+    }
+}
+
+void BM_SunYear_PyEphem(benchmark::State& state) {
+    RunPyEphem(state, "sun-year", gSunYearSeconds);
 }
 BENCHMARK(BM_SunYear_PyEphem)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -80,19 +109,17 @@ void BM_SeasonsPhasesYear_Vantor(benchmark::State& state) {
     if (!SeriesLoaded()) return state.SkipWithError("no Data/DE404");
     const Window year{astro::JulianDayFromCalendar(1, 1, 2024, 0, 0),
                       astro::JulianDayFromCalendar(1, 1, 2025, 0, 0)};
+    const double start = ProcessSeconds();
     for (auto _ : state) {
         benchmark::DoNotOptimize(SeasonsIn(year));
         benchmark::DoNotOptimize(LunarPhasesIn(year, false));
     }
+    gSeasonsPhasesSeconds = (ProcessSeconds() - start) / double(state.iterations());
 }
 BENCHMARK(BM_SeasonsPhasesYear_Vantor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SeasonsPhasesYear_PyEphem(benchmark::State& state) {
-    for (auto _ : state) {
-        const double seconds = PyEphemSeconds("seasons-phases-year");
-        if (seconds < 0) return state.SkipWithError("python3-ephem not available");
-        state.SetIterationTime(seconds);
-    }
+    RunPyEphem(state, "seasons-phases-year", gSeasonsPhasesSeconds);
 }
 BENCHMARK(BM_SeasonsPhasesYear_PyEphem)
     ->Unit(benchmark::kMillisecond)

@@ -159,12 +159,14 @@ std::optional<shell::DataFileError> LoadCatalogueFiles() {
     }
     fresh.figureSegments = FigureSegments(fresh.figures);
 
-    // The deep-sky catalogue (Data/DeepSky/ds.data) is opened here.
+    // The deep-sky catalogue, read whole; its size gives the object count.
+    if (std::string error; !LoadDeepSkyFiles(fresh.deepSky, error))
+        return Unusable("Data/DeepSky/ds.data", error);
 
     // Optional: a missing file leaves the web addresses empty.
     fresh.planetWebAddresses = ReadLinesIfPresent(shell::ProgPath("PROGDIR:User/url_planet.data"));
 
-    // The meteor showers and the deep-sky description abbreviations follow.
+    // The meteor showers follow.
 
     fresh.loaded = true;
     Catalogue() = std::move(fresh);

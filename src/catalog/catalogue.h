@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog/constellation_figures.h"
+#include "catalog/deep_sky.h"
 #include "catalog/milky_way.h"
 #include "catalog/named_stars.h"
 #include "catalog/star_file.h"
@@ -25,6 +26,7 @@ struct CatalogueTables {
     std::vector<MilkyWayPoint> milkyWay;      // Data/mw.data
     std::vector<FigurePolyline> figures;      // Data/constellation.data
     std::vector<FigureSegment> figureSegments;
+    DeepSkyTables deepSky;  // Data/DeepSky
     // Web pages of the solar-system bodies (User/url_planet.data, optional),
     // one line per body in the order of the object information windows.
     std::vector<std::string> planetWebAddresses;
@@ -35,9 +37,10 @@ struct CatalogueTables {
 CatalogueTables& Catalogue();
 
 // Loads, in this order: Data/info.data, Data/stars.data, Data/bounds.data,
-// Data/mw.data, Data/constellation.data, (the deep-sky catalogue,) then the
-// optional User/url_planet.data (and the meteor showers and the deep-sky
-// description abbreviations). The first required file that is missing or
+// Data/mw.data, Data/constellation.data, the deep-sky catalogue
+// (Data/DeepSky/ds.data with its index, names and description
+// abbreviations), then the optional User/url_planet.data (and the meteor
+// showers). The first required file that is missing or
 // not usable (wrong size, damaged content) stops the loading: the error
 // names it, and the tables stay as they were before the call.
 std::optional<shell::DataFileError> LoadCatalogueFiles();

@@ -10,6 +10,10 @@ ColourTable BuildColourTable(const Palette& palette, bool night) {
         table[pen] = {level, level, level};
     }
     table[kBackgroundPen] = {0, 0, 0};
+    table[kGroundPen] = kGroundColour;
+    table[kHorizonPen] = kHorizonColour;
+    table[kCompassPen] = kCompassColour;
+    for (int i = 0; i < kBodyPenCount; ++i) table[kBodyFirstPen + i] = kBodyColours[i];
     for (int i = 0; i < 7; ++i) table[kSpectralFirstPen + i] = kSpectralColours[i];
     for (int slot = 0; slot < kPaletteSlotCount; ++slot) table[PalettePen(slot)] = palette[slot];
     if (night) {

@@ -10,7 +10,15 @@
 
 namespace vantor::chart {
 
-inline constexpr int kTextPen = 1;            // status line text: white
+inline constexpr int kTextPen = 1;     // status line text: white
+inline constexpr int kGroundPen = 2;   // the ground below the horizon
+inline constexpr int kHorizonPen = 3;  // the horizon of the horizontal chart
+inline constexpr int kCompassPen = 4;  // N, E, S, W on the horizon
+// The Sun, the Moon and the planets in colours of their own, for their
+// labels and their star-like marks: the Sun, the Moon, then Mercury to Pluto
+// by PlanetIndex.
+inline constexpr int kBodyFirstPen = 8;
+inline constexpr int kBodyPenCount = 11;
 inline constexpr int kRampFirstPen = 32;      // brightest star
 inline constexpr int kRampLastPen = 63;       // faintest star
 inline constexpr int kBackgroundPen = 64;     // black
@@ -73,6 +81,27 @@ inline constexpr std::array<Rgb, 7> kSpectralColours{{
     {224, 112, 0},
     {192, 0, 0},
 }};
+
+// The colours of pens kBodyFirstPen onwards: Sun, Moon, Mercury … Pluto.
+inline constexpr std::array<Rgb, kBodyPenCount> kBodyColours{{
+    {255, 220, 90},
+    {235, 235, 205},
+    {200, 190, 180},
+    {255, 245, 205},
+    {120, 170, 255},
+    {250, 120, 80},
+    {245, 215, 170},
+    {235, 210, 135},
+    {160, 225, 235},
+    {120, 150, 255},
+    {200, 170, 140},
+}};
+
+// The ground, horizon and compass colours at night; the redraw lightens the
+// ground with the day.
+inline constexpr Rgb kGroundColour{20, 26, 14};
+inline constexpr Rgb kHorizonColour{120, 165, 90};
+inline constexpr Rgb kCompassColour{235, 210, 120};
 
 // Night form of a colour: its mean level in the red channel only.
 constexpr Rgb NightColour(Rgb c) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "astro/instant_context.h"
@@ -131,6 +132,12 @@ struct ChartContext {
     RedrawMonitor* monitor = nullptr;       // asked whether to stop; none: never
     double referenceMagnitude = 0.0;        // m0
     StarFrame starFrame;
+    // The observer's sky (an observer on the Earth, equatorial or
+    // horizontal chart): the Sun's altitude, whether the sky takes its
+    // colour from it, and the faintest star magnitude it lets through.
+    double sunAltitude = -astro::kPi / 2;
+    bool daylightSky = false;
+    double skyStarLimit = std::numeric_limits<double>::infinity();
 };
 
 // The context for a chart rectangle of the target, from the current

@@ -64,8 +64,10 @@ void DrawGridLabels(const ChartContext& ctx, GridType grid, int spacing) {
         }
     } else if (grid == GridType::Horizontal) {
         // Azimuth counts from the south through the west; the compass texts
-        // run from the north through the east.
+        // run from the north through the east. The horizontal chart shows N,
+        // E, S and W with its horizon.
         for (unsigned k = 0; k < 8; ++k) {
+            if (ctx.frame == ChartFrame::Horizontal && k % 2 == 0) continue;
             const unsigned fromNorth = (k + 4) % 8;
             DrawLabelAt(ctx, ProjectGridPoint(ctx, grid, 0.0, k * 45 * kDeg),
                         shell::CatalogueText(shell::CompassPointMessage(fromNorth)), pen);
@@ -139,7 +141,8 @@ void DrawGridsAndLines(const ChartContext& ctx) {
         DrawGreatCircle(ctx, GridType::Equatorial);
     }
     if (gGrids.eclipticLine && grid != GridType::Ecliptic) DrawGreatCircle(ctx, GridType::Ecliptic);
-    if (gGrids.horizonLine && grid != GridType::Horizontal) {
+    // The horizontal chart draws its horizon with the ground.
+    if (gGrids.horizonLine && grid != GridType::Horizontal && ctx.frame != ChartFrame::Horizontal) {
         DrawGreatCircle(ctx, GridType::Horizontal);
     }
 }

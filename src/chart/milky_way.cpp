@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "astro/angles.h"
 #include "catalog/catalogue.h"
 #include "chart/colours.h"
 #include "chart/draw.h"
@@ -12,6 +13,8 @@ namespace vantor::chart {
 
 void DrawMilkyWay(const ChartContext& ctx) {
     if (!gGrids.milkyWay) return;
+    // The Milky Way is lost in a sky brighter than nautical twilight.
+    if (ctx.daylightSky && ctx.sunAltitude > -12.0 * astro::kDegreesToRadians) return;
     const std::vector<catalog::MilkyWayPoint>& points = catalog::Catalogue().milkyWay;
     if (points.size() < catalog::kMilkyWayMinimumPoints) return;
     SelectPen(ctx, PalettePen(kSlotMilkyWay));

@@ -140,6 +140,58 @@ void CentreChartOn(const solar::BodyState& body) {
     }
 }
 
+bool PanChart(const ChartContext& ctx, const ChartView& start, int x0, int y0, int x1, int y1) {
+    if (ctx.frame == ChartFrame::Space) return false;
+    const std::optional<FrameAngles> grabbed = ChartToSky(ctx, x0, y0);
+    const std::optional<FrameAngles> under = ChartToSky(ctx, x1, y1);
+    if (!grabbed || !under) return false;
+    // The rotation that takes the sky now under the pointer to the grabbed
+    // point, applied to the centre (Rodrigues' formula): the grabbed point
+    // then lies where the pointer is.
+    const astro::Vector3 a = astro::UnitVector(under->latitude, under->longitude);
+    const astro::Vector3 b = astro::UnitVector(grabbed->latitude, grabbed->longitude);
+    const astro::Vector3 k = astro::Cross(a, b);
+    const double s2 = astro::Dot(k, k), c = astro::Dot(a, b);
+    ChartView view = start;
+    const FrameView f = FrameFields(view, ctx.frame);
+    if (s2 > 1e-24) {
+        const astro::Vector3 centre = astro::UnitVector(*f.latitude, *f.longitude);
+        const astro::Vector3 moved =
+            centre * c + astro::Cross(k, centre) + k * (astro::Dot(k, centre) * (1.0 - c) / s2);
+        *f.latitude = std::asin(std::clamp(moved.z, -1.0, 1.0));
+        *f.longitude = astro::NormalizeAngle(std::atan2(moved.y, moved.x));
+    }
+    // The chart keeps north up, which that rotation does not: a few Newton
+    // steps on the centre put the grabbed point under the pointer exactly.
+    ChartContext moved = ctx;
+    const auto at = [&](double latitude, double longitude) {
+        moved.centreLatitude = latitude;
+        moved.centreLongitude = longitude;
+        moved.sinCentreLatitude = std::sin(latitude);
+        moved.cosCentreLatitude = std::cos(latitude);
+        return ProjectFrameAnglesF(moved, grabbed->latitude, grabbed->longitude);
+    };
+    constexpr double h = 1e-7;
+    for (int step = 0; step < 6; ++step) {
+        const double lat = *f.latitude, lon = *f.longitude;
+        const ProjectionF p = at(lat, lon);
+        const ProjectionF pLat = at(lat + (lat > 0 ? -h : h), lon);
+        const ProjectionF pLon = at(lat, lon + h);
+        if (!p.visible || !pLat.visible || !pLon.visible) break;
+        const double ex = p.x - x1, ey = p.y - y1;
+        if (ex * ex + ey * ey < 1e-4) break;
+        const double sLat = lat > 0 ? -h : h;
+        const double a = (pLat.x - p.x) / sLat, b = (pLon.x - p.x) / h;
+        const double cy = (pLat.y - p.y) / sLat, d = (pLon.y - p.y) / h;
+        const double det = a * d - b * cy;
+        if (!(std::fabs(det) > 1e-9)) break;
+        *f.latitude = std::clamp(lat - (d * ex - b * ey) / det, -kHalfPi, kHalfPi);
+        *f.longitude = astro::NormalizeAngle(lon - (a * ey - cy * ex) / det);
+    }
+    gChartView = view;
+    return true;
+}
+
 bool ZoomToDraggedCircle(const ChartContext& ctx, int x0, int y0, int x1, int y1) {
     if (ctx.frame == ChartFrame::Space) return false;
     const double dx = x1 - x0, dy = y1 - y0;

@@ -50,6 +50,12 @@ void CentreSpaceViewOn(const astro::Vector3& heliocentric, double apparentDiamet
 // ecliptic place, or in the solar-system view its heliocentric place.
 void CentreChartOn(const solar::BodyState& body);
 
+// Panning by dragging the sky: from the view `start` that the chart of the
+// context shows, the current frame's centre turns so that the sky under
+// (x0, y0) comes under (x1, y1). False (nothing changed) in the
+// solar-system view or where a point has no sky.
+bool PanChart(const ChartContext& ctx, const ChartView& start, int x0, int y0, int x1, int y1);
+
 // Keeps a field of modes 0 and 1 between one arcsecond and 180°.
 double ClampField(double field);
 

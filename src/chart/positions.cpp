@@ -38,6 +38,23 @@ void PositionCaches::SetStar(size_t index, ChartPosition at, int radius) {
     starRadii[index] = static_cast<uint8_t>(std::clamp(radius, 0, 255));
 }
 
+void PositionCaches::ResetDeepSky(size_t entries) {
+    if (deepSky.size() == entries) {
+        for (const uint32_t i : drawnDeepSky) {
+            if (i < entries) deepSky[i] = kOffChart;
+        }
+    } else {
+        deepSky.assign(entries, kOffChart);
+    }
+    drawnDeepSky.clear();
+}
+
+void PositionCaches::SetDeepSky(size_t index, ChartPosition at) {
+    if (index >= deepSky.size()) return;
+    if (deepSky[index] == kOffChart) drawnDeepSky.push_back(static_cast<uint32_t>(index));
+    deepSky[index] = at;
+}
+
 namespace {
 
 class NearestSearch {
@@ -103,7 +120,7 @@ solar::ObjectRef FindNearestObject(int px, int py) {
     layers.solarSystem = gSolarSystem.layerOn;
     layers.moonAndSatellites = gSolarSystem.moonAndSatellites;
     layers.stars = gStars.starsOn;
-    layers.deepSky = true;  // the deep-sky cache is empty until that layer draws
+    layers.deepSky = gDeepSky.objectsOn;
     return FindNearestObject(gPositions, layers, px, py);
 }
 

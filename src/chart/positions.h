@@ -36,7 +36,12 @@ struct PositionCaches {
 
     // Records a drawn star (index below the cache's length).
     void SetStar(size_t index, ChartPosition at, int radius);
-    std::vector<ChartPosition> deepSky;
+    std::vector<ChartPosition> deepSky;  // by deep-sky record number
+    std::vector<uint32_t> drawnDeepSky;  // the entries set since the last reset
+    // Records a drawn deep-sky object; all entries back to OffChart for a
+    // catalogue of `entries` objects.
+    void SetDeepSky(size_t index, ChartPosition at);
+    void ResetDeepSky(size_t entries);
 
     // Everything back to OffChart; the star cache gets `starEntries`
     // entries (a catalogue of that many stars), at most starLimit. Only the

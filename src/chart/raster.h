@@ -83,6 +83,10 @@ class Raster {
     virtual void SetDrawMode(DrawMode mode) = 0;
     // Line width of lines and outlines in device pixels.
     virtual void SetLineWidth(double width) = 0;
+    // How much of what follows covers what is below: 1 (the default) covers
+    // it, less lets it show through (the ground's veil). Targets that cannot
+    // blend draw opaquely.
+    virtual void SetOpacity(double opacity) { (void)opacity; }
 
     virtual void Clear(int pen) = 0;
     virtual void WritePixel(int x, int y) = 0;

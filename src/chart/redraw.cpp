@@ -7,11 +7,14 @@
 #include "catalog/catalogue.h"
 #include "chart/colours.h"
 #include "chart/constellations.h"
+#include "chart/deep_sky_layer.h"
+#include "chart/draw.h"
 #include "chart/grids.h"
 #include "chart/milky_way.h"
 #include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
+#include "chart/sky_ground.h"
 #include "chart/solar_system.h"
 #include "chart/star_frame.h"
 #include "chart/star_layer.h"
@@ -72,21 +75,67 @@ void AllocateOccupancyMap(ChartContext& ctx, RedrawResult& result) {
     }
 }
 
-// The layers in their order; false when the redraw is to stop.
+// Texts drawn at the end keep their places: the labels of the layers
+// before them stay clear of the status line and the compass points.
+void ReserveFixedLabelBoxes(const ChartContext& ctx) {
+    const int pen = PalettePen(kSlotSearchMarker);
+    if (gChartOptions.statusLine) {
+        const Rect box = StatusLineBox(ctx);
+        MarkLabelBox(ctx, box.left, box.top, box.width, box.height, pen);
+    }
+    for (const CompassLabel& label : CompassLabels(ctx)) {
+        MarkLabelBox(ctx, label.x, label.top, label.width, label.height, pen);
+    }
+}
+
+// The layers in their order; false when the redraw is to stop. The bodies
+// of the solar system are computed before the constellation layer so that
+// their names take their places first; they are drawn in their turn.
 bool DrawLayers(const ChartContext& ctx) {
-    DrawMilkyWay(ctx);
-    if (StopRequested(ctx)) return false;
-    if (!DrawExtendedCatalogues(ctx)) return false;
-    if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
-    if (!DrawConstellationLayer(ctx)) return false;
-    if (!DrawSolarSystem(ctx) || StopRequested(ctx)) return false;
+    // The solar-system view shows the bodies and their orbits alone: no
+    // background of stars, deep-sky objects, figures or boundaries across
+    // the orbits.
+    const bool sky = ctx.frame != ChartFrame::Space;
+    if (sky) {
+        DrawMilkyWay(ctx);
+        if (StopRequested(ctx)) return false;
+        if (!DrawDeepSky(ctx) || StopRequested(ctx)) return false;
+        if (!DrawExtendedCatalogues(ctx)) return false;
+        if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
+        DrawDeepSkyLabels(ctx);
+    }
+    ReserveFixedLabelBoxes(ctx);
+    const SolarSystemPlan bodies = PlanSolarSystem(ctx);
+    if (sky && !DrawConstellationLayer(ctx)) return false;
+    if (!DrawSolarSystem(ctx, bodies) || StopRequested(ctx)) return false;
     DrawGridsAndLines(ctx);
+    DrawGround(ctx);
+    DrawHorizon(ctx);
     if (ctx.frame == ChartFrame::Space) DrawOrbits(ctx);
     if (ctx.frame == ChartFrame::Space) DrawMinorBodyOrbits(ctx);
     if (StopRequested(ctx)) return false;
     if (gChartOptions.statusLine) DrawStatusLine(ctx);
     if (ctx.frame == ChartFrame::Horizontal && gChartOptions.finderCircles) DrawFinderCircles(ctx);
     return true;
+}
+
+// The sky of an observer on the Earth takes its colour from the Sun's
+// altitude, and so does the ground.
+void PaintSky(ChartContext& ctx, ColourTable colours) {
+    PrepareSky(ctx);
+    // A chart in print colours keeps its white paper.
+    if (!ctx.daylightSky || ctx.outline) return;
+    const auto night = [](Rgb c) {
+        // Night mode keeps the bright sky red and dark.
+        const Rgb red = NightColour(c);
+        return Rgb{static_cast<uint8_t>(red.r / 2), 0, 0};
+    };
+    const Rgb sky = SkyColour(ctx.sunAltitude);
+    const Rgb ground = GroundColour(ctx.sunAltitude);
+    colours[kBackgroundPen] = gColours.nightMode ? night(sky) : sky;
+    colours[kGroundPen] = gColours.nightMode ? NightColour(ground) : ground;
+    ctx.raster->SetColours(colours);
+    if (colours[kBackgroundPen] != Rgb{}) ctx.raster->Clear(kBackgroundPen);
 }
 
 }  // namespace
@@ -126,6 +175,7 @@ RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time
     }
     ctx.instant = &instant;
     ctx.sun = &sun;
+    PaintSky(ctx, colours);
     gPositions.ResetBodies();
     gPositions.ResetStars(catalog::StarCount());
     BuildStarFrame(ctx);

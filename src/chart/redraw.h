@@ -1,6 +1,7 @@
 // One chart redraw: the colours and the context are set up, the instant
 // context is built, and the layers are drawn in their fixed order (Milky
-// Way, stars, constellations with star labels, solar-system bodies, grids
+// Way, deep-sky objects, extended catalogues, stars, deep-sky labels,
+// constellations with star labels, solar-system bodies, grids
 // and lines, the orbits of the solar-system view, the status line, the
 // finder circles). Between layers and inside long layers the redraw asks
 // its monitor whether the user wants it stopped; a stopped redraw leaves a

@@ -63,7 +63,7 @@ struct StarSettings {
     double extendedField = 30.0 * astro::kDegreesToRadians;
     int brightnessOffset = 0;    // k: shifts the reference magnitude
     int faintestShade = 31;      // largest step of the brightness ramp
-    int style = 1;               // 0 to 4
+    int style = 5;               // 0 to 5 (5: graded star shapes)
     bool occupancy = false;      // the brighter of two stars on one pixel wins
     std::string starShapeSheet;  // name below Data/Starshape/, empty for none
     // The extended catalogues, drawn for fields up to the extended field.
@@ -76,7 +76,15 @@ struct StarSettings {
     bool properNames = true;
     bool bayerLetters = false;
     bool flamsteedNumbers = false;
+    // Every proper name of the catalogue; otherwise only the names in
+    // common use, those of the brighter stars of the field.
+    bool allNames = false;
 };
+
+// The graded star style: style 4's shapes and sizes for stars fainter than
+// the reference magnitude, brighter stars still growing.
+inline constexpr int kGradedStarStyle = 5;
+inline constexpr int kStarStyleCount = 6;
 
 enum class GridType : int { None = 0, Equatorial = 1, Ecliptic = 2, Horizontal = 3, Galactic = 4 };
 
@@ -122,6 +130,21 @@ struct SolarSystemSettings {
     bool labelMoon = true;
 };
 
+struct DeepSkySettings {
+    bool objectsOn = true;
+    bool labels = true;
+    int magnitudeLimit = 10;  // whole magnitudes
+    int countSetting = 10;    // at most 10 × this many objects and labels, 1 to 50
+    int style = 1;            // 0 dot, 1 cross and outline, 2 outline, 3 outline or picture
+    // Per object type (0 galaxy ... 9 other), and the objects without one.
+    std::array<bool, 10> showType = [] {
+        std::array<bool, 10> on{};
+        on.fill(true);
+        return on;
+    }();
+    bool showUntyped = true;
+};
+
 // Label fonts by slot: 0 status line and grid labels, 1 star names and
 // Flamsteed numbers, 2 deep-sky labels, 3 constellation names, 4 Bayer
 // letters, 5 solar-system bodies.
@@ -136,6 +159,19 @@ struct LabelSettings {
         {"DejaVu Serif", 12, false},
         {"DejaVu Sans", 11, true},
     }};
+};
+
+// The ground below the horizon of the horizontal chart: not drawn, a dim
+// veil through which the stars still show faintly, or opaque.
+enum class GroundStyle : int { Off = 0, Dim = 1, Opaque = 2 };
+
+struct SkySettings {
+    GroundStyle ground = GroundStyle::Dim;
+    // The sky's colour follows the Sun's altitude (day, the twilights,
+    // night), and a bright sky hides the fainter stars.
+    bool daylight = true;
+
+    bool operator==(const SkySettings&) const = default;
 };
 
 struct ChartOptions {
@@ -155,5 +191,7 @@ inline ConstellationSettings gConstellations{};
 inline SolarSystemSettings gSolarSystem{};
 inline LabelSettings gLabels{};
 inline ChartOptions gChartOptions{};
+inline DeepSkySettings gDeepSky{};
+inline SkySettings gSky{};
 
 }  // namespace vantor::chart

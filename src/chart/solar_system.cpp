@@ -34,11 +34,7 @@ constexpr int kLargestStarLikeRadius = 5;
 constexpr double kSunMagnitude = -26.74;
 constexpr double kSunRadiusKm = 696000.0;
 
-struct DrawnBody {
-    ObjectRef ref;
-    BodyState state;
-    Projection at;
-};
+using DrawnBody = PlannedBody;
 
 // Ring radii in equatorial radii of the planet (inner and outer edge of the
 // bright rings), Jupiter to Neptune.
@@ -97,7 +93,7 @@ void Consider(const ChartContext& ctx, const ObjectRef& ref, BodyState& body,
     const Projection p = ProjectToChart(ctx, body);
     if (!p.visible || !FitsIn16Bits(p)) return;
     if (ChartPosition* record = PositionRecord(ref)) *record = ToChartPosition(p);
-    list.push_back({ref, body, p});
+    list.push_back({ref, body, p, std::nullopt});
 }
 
 // A unit direction on the chart from the body towards a point of the sky a
@@ -132,29 +128,33 @@ std::optional<PointF> ChartDirection(const ChartContext& ctx, const BodyState& b
     return PointF{dx / n, dy / n};
 }
 
-void DrawStarLike(const ChartContext& ctx, const DrawnBody& b) {
+// The radius of a star-like body's mark in device pixels: that of a star of
+// its magnitude in the current style.
+int StarLikeRadius(const ChartContext& ctx, const DrawnBody& b) {
     const double m = b.state.magnitude;
     const double d = m - ctx.referenceMagnitude;
     const int style = gStars.style;
-    int pen = StarPenLimited(ctx, m, gSolarSystem.magnitudeLimit);
-    int radius = 0;
-    if (b.ref.kind == ObjectKind::Sun) pen = StarPen(ctx, m);
     if (style == 1 || style == 3) {
-        radius = std::min(8, std::max(0, 5 - static_cast<int>(std::trunc(d))));
-    } else if (style == 4) {
-        pen = kSpectralFirstPen + 2;
-        radius = StarSize(ctx, m);
-        const SpriteSheetInfo sheet = ctx.raster->SpriteSheet();
-        const bool moon = b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth;
-        if (sheet.columns > 0 && !moon) {
-            ctx.raster->CopySpriteCell(std::min(radius, sheet.columns - 1), 2,
-                                       ctx.chart.left + b.at.x, ctx.chart.top + b.at.y);
-            return;
-        }
+        return DeviceRadius(ctx, std::min(8, std::max(0, 5 - static_cast<int>(std::trunc(d)))));
     }
-    if (b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth) pen = PalettePen(kSlotMoon);
-    SelectPen(ctx, pen);
-    DrawDisc(ctx, b.at.x, b.at.y, DeviceRadius(ctx, radius));
+    if (style >= 4) {
+        // The size of a star of its magnitude, as a solid disc of the
+        // body's colour a little smaller than the star shape's glow.
+        const int column = style == kGradedStarStyle ? GradedStarSize(ctx, m) : StarSize(ctx, m);
+        return static_cast<int>(std::lround((0.6 + 0.35 * column) * ctx.pixelRatio));
+    }
+    return 0;
+}
+
+void DrawStarLike(const ChartContext& ctx, const DrawnBody& b) {
+    const bool moon = b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth;
+    // A body fainter than the layer's limit is not drawn (the Sun always is).
+    if (b.ref.kind != ObjectKind::Sun &&
+        StarPenLimited(ctx, b.state.magnitude, gSolarSystem.magnitudeLimit) == kBackgroundPen) {
+        return;
+    }
+    SelectPen(ctx, moon ? PalettePen(kSlotMoon) : BodyPen(b.ref));
+    DrawDisc(ctx, b.at.x, b.at.y, StarLikeRadius(ctx, b));
 }
 
 void DrawRingHalf(const ChartContext& ctx, const DrawnBody& b, double radius, PointF pole,
@@ -185,7 +185,7 @@ void DrawRingHalf(const ChartContext& ctx, const DrawnBody& b, double radius, Po
 void DrawDiscBody(const ChartContext& ctx, const DrawnBody& b, double radius) {
     const BodyState& s = b.state;
     const bool moonFromEarth = b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth;
-    const int litPen = moonFromEarth ? PalettePen(kSlotMoon) : StarPen(ctx, s.magnitude);
+    const int litPen = moonFromEarth ? PalettePen(kSlotMoon) : BodyPen(b.ref);
     const int darkPen = PalettePen(kSlotPlanets);
 
     // Directions on the chart: towards the Sun for the phase, towards the
@@ -259,6 +259,13 @@ double DiscRadius(const ChartContext& ctx, const DrawnBody& b) {
     return b.state.equatorialDiameter * ctx.scale;
 }
 
+// The radius the body covers on the chart: its disc, or its star-like mark.
+double BodyMarkRadius(const ChartContext& ctx, const DrawnBody& b) {
+    const double disc = DiscRadius(ctx, b);
+    if (disc > kLargestStarLikeRadius * ctx.pixelRatio) return disc;
+    return std::max<double>(StarLikeRadius(ctx, b), disc);
+}
+
 void DrawBody(const ChartContext& ctx, const DrawnBody& b) {
     const double radius = DiscRadius(ctx, b);
     // A body whose disc lies wholly off the chart keeps its position but
@@ -268,7 +275,10 @@ void DrawBody(const ChartContext& ctx, const DrawnBody& b) {
         b.at.y - reach >= ctx.height) {
         return;
     }
-    if (radius <= kLargestStarLikeRadius * ctx.pixelRatio) {
+    if (ctx.frame == ChartFrame::Space) {
+        // The solar-system view shows every body as a disc, however small.
+        DrawDiscBody(ctx, b, std::max(radius, 2.5 * ctx.pixelRatio));
+    } else if (radius <= kLargestStarLikeRadius * ctx.pixelRatio) {
         DrawStarLike(ctx, b);
     } else {
         DrawDiscBody(ctx, b, radius);
@@ -283,25 +293,33 @@ struct LabelBox {
     }
 };
 
-void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b, std::vector<LabelBox>& placed) {
-    if (!gSolarSystem.labels) return;
-    // Satellites are named where their system opens up, below 3°.
-    const bool labelled =
-        b.ref.kind == ObjectKind::Sun    ? gSolarSystem.labelSun
-        : b.ref.kind == ObjectKind::Moon ? gSolarSystem.labelMoon
-        : b.ref.kind == ObjectKind::Planet
-            ? gSolarSystem.labelPlanet[static_cast<size_t>(b.ref.index)]
-            : solar::SatelliteOfObject(b.ref).has_value() && ctx.field < 3.0 * kDeg;
-    if (!labelled) return;
+bool Labelled(const ChartContext& ctx, const ObjectRef& ref) {
+    if (!gSolarSystem.labels) return false;
+    switch (ref.kind) {
+        case ObjectKind::Sun:
+            return gSolarSystem.labelSun;
+        case ObjectKind::Moon:
+            return gSolarSystem.labelMoon;
+        case ObjectKind::Planet:
+            return gSolarSystem.labelPlanet[static_cast<size_t>(ref.index)];
+        default:
+            // Satellites are named where their system opens up, below 3°.
+            return solar::SatelliteOfObject(ref).has_value() && ctx.field < 3.0 * kDeg;
+    }
+}
+
+// Claims the place of a body's name: the first corner beside the body that
+// no earlier label occupies. When all four are taken it goes below right
+// all the same, over whatever label is there (a planet must keep its name),
+// but never over another body's name.
+void PlaceBodyLabel(const ChartContext& ctx, DrawnBody& b, std::vector<LabelBox>& placed) {
+    if (!Labelled(ctx, b.ref)) return;
     const int offset =
-        static_cast<int>(std::max<double>(DiscRadius(ctx, b), 3 * ctx.pixelRatio)) + Scaled(ctx, 3);
+        static_cast<int>(std::max<double>(BodyMarkRadius(ctx, b), 3 * ctx.pixelRatio)) +
+        Scaled(ctx, 3);
     SelectLabelFont(ctx, 5);
     const std::string_view name = BodyName(b.ref);
-    const int pen = PalettePen(kSlotPlanetLabels);
-    // A body's label never covers another body's label (the Earth and the
-    // Moon in the solar-system view). It takes the first corner beside the
-    // body that no earlier label occupies, and when all four are taken it
-    // goes below right, over the star labels: a planet must keep its name.
+    const int pen = BodyLabelPen(b.ref);
     const int w = ctx.raster->TextWidth(name);
     const int h = ctx.raster->FontHeight();
     const std::array<LabelBox, 4> corners{
@@ -327,7 +345,24 @@ void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b, std::vector<Labe
         MarkLabelBox(ctx, chosen->x, chosen->y, chosen->w, chosen->h, pen);
     }
     placed.push_back(*chosen);
-    DrawLabel(ctx, chosen->x, chosen->y, name, pen);
+    b.label = Rect{chosen->x, chosen->y, chosen->w, chosen->h};
+}
+
+// Keeps labels off a body's disc (or star-like mark).
+void ClaimBodyMark(const ChartContext& ctx, const DrawnBody& b) {
+    const int r = static_cast<int>(std::max<double>(BodyMarkRadius(ctx, b), 4 * ctx.pixelRatio)) +
+                  Scaled(ctx, 1);
+    if (b.at.x + r < 0 || b.at.y + r < 0 || b.at.x - r >= ctx.width || b.at.y - r >= ctx.height)
+        return;
+    MarkLabelBox(ctx, std::max(0, b.at.x - r), std::max(0, b.at.y - r),
+                 std::min(2 * r + 1, ctx.width), std::min(2 * r + 1, ctx.height),
+                 PalettePen(kSlotPlanets));
+}
+
+void DrawBodyLabel(const ChartContext& ctx, const DrawnBody& b) {
+    if (!b.label) return;
+    SelectLabelFont(ctx, 5);
+    DrawLabel(ctx, b.label->left, b.label->top, BodyName(b.ref), BodyLabelPen(b.ref));
 }
 
 // Distance from the observer, or in the solar-system view from the camera.
@@ -419,11 +454,31 @@ std::vector<PointF> LitPartOfDisc(double radius, PointF sunDirection, double pha
     return points;
 }
 
-bool DrawSolarSystem(const ChartContext& ctx) {
+int BodyPen(const ObjectRef& body) {
+    switch (body.kind) {
+        case ObjectKind::Sun:
+            return kBodyFirstPen;
+        case ObjectKind::Moon:
+            return kBodyFirstPen + 1;
+        case ObjectKind::Planet:
+            if (body.index >= 0 && body.index < 9) return kBodyFirstPen + 2 + body.index;
+            break;
+        default:
+            break;
+    }
+    return PalettePen(kSlotPlanets);
+}
+
+int BodyLabelPen(const ObjectRef& body) {
+    if (gColours.palette[kSlotPlanetLabels] != kDefaultPalette[kSlotPlanetLabels])
+        return PalettePen(kSlotPlanetLabels);
+    return BodyPen(body);
+}
+
+SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
     gPositions.ResetBodies();
-    // Asteroids and comets first: the larger bodies cover them.
-    if (!DrawMinorBodies(ctx)) return false;
-    if (!gSolarSystem.layerOn) return true;
+    SolarSystemPlan plan;
+    if (!gSolarSystem.layerOn) return plan;
     const astro::InstantContext& instant = *ctx.instant;
     std::vector<DrawnBody> list;
     const double limit = gSolarSystem.magnitudeLimit;
@@ -487,15 +542,47 @@ bool DrawSolarSystem(const ChartContext& ctx) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return distance[a] > distance[b]; });
-    // Bodies farthest first; labels nearest first, so that the nearer body
-    // keeps its label where two would overlap.
-    PassBodies().clear();
-    for (const DrawnBody& b : list) PassBodies().push_back({b.ref, &b.state});
-    for (const size_t i : order) DrawBody(ctx, list[i]);
-    PassBodies().clear();
+    for (const size_t i : order) plan.bodies.push_back(std::move(list[i]));
+    // Discs first, then names nearest first, so that the nearer body keeps
+    // its name where two would overlap.
+    for (const DrawnBody& b : plan.bodies) ClaimBodyMark(ctx, b);
     std::vector<LabelBox> placed;
-    for (auto i = order.rbegin(); i != order.rend(); ++i) DrawBodyLabel(ctx, list[*i], placed);
+    for (auto b = plan.bodies.rbegin(); b != plan.bodies.rend(); ++b) {
+        PlaceBodyLabel(ctx, *b, placed);
+    }
+    if (ctx.frame == ChartFrame::Space) {
+        // Seen from afar the Moon sits on the Earth: its name goes beside
+        // the Earth's.
+        PlannedBody* earth = nullptr;
+        PlannedBody* moon = nullptr;
+        for (PlannedBody& b : plan.bodies) {
+            if (b.ref == ObjectRef{ObjectKind::Planet, 2}) earth = &b;
+            if (b.ref.kind == ObjectKind::Moon) moon = &b;
+        }
+        if (earth && moon && earth->label && Labelled(ctx, moon->ref)) {
+            SelectLabelFont(ctx, 5);
+            const Rect& e = *earth->label;
+            moon->label = Rect{e.left + e.width + Scaled(ctx, 6), e.top,
+                               ctx.raster->TextWidth(BodyName(moon->ref)), e.height};
+        }
+    }
+    return plan;
+}
+
+bool DrawSolarSystem(const ChartContext& ctx, const SolarSystemPlan& plan) {
+    // Asteroids and comets first: the larger bodies cover them.
+    if (!DrawMinorBodies(ctx)) return false;
+    // The bodies of the pass cast their shadows on the globes.
+    PassBodies().clear();
+    for (const DrawnBody& b : plan.bodies) PassBodies().push_back({b.ref, &b.state});
+    for (const DrawnBody& b : plan.bodies) DrawBody(ctx, b);
+    PassBodies().clear();
+    for (auto b = plan.bodies.rbegin(); b != plan.bodies.rend(); ++b) DrawBodyLabel(ctx, *b);
     return true;
+}
+
+bool DrawSolarSystem(const ChartContext& ctx) {
+    return DrawSolarSystem(ctx, PlanSolarSystem(ctx));
 }
 
 void DrawOrbits(const ChartContext& ctx) {

@@ -5,6 +5,7 @@
 // draws the same bodies in perspective with their orbits.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,36 @@ ProjectionF ProjectToChartF(const ChartContext& ctx, const solar::BodyState& bod
 // The English name of a body of the layer ("Sun", "Moon", "Mars").
 std::string_view BodyName(const solar::ObjectRef& body);
 
-// Draws the layer and fills the bodies' position records. Returns false
-// when the redraw was asked to stop.
+// One body of the layer as a redraw computed it: its record, where it is
+// on the chart, and where its name goes (relative to the chart rectangle).
+struct PlannedBody {
+    solar::ObjectRef ref;
+    solar::BodyState state;
+    Projection at;
+    std::optional<Rect> label;
+};
+
+// The bodies of one redraw, farthest first. Planning computes them, fills
+// their position records and claims the places of their names (and of
+// their discs) among the labels, before the constellation and star labels
+// are placed, so that "Sun", "Moon" and the planets' names are never
+// covered by a star's name.
+struct SolarSystemPlan {
+    std::vector<PlannedBody> bodies;
+};
+SolarSystemPlan PlanSolarSystem(const ChartContext& ctx);
+
+// Draws the planned bodies and their names. Returns false when the redraw
+// was asked to stop.
+bool DrawSolarSystem(const ChartContext& ctx, const SolarSystemPlan& plan);
+// Plans and draws at once.
 bool DrawSolarSystem(const ChartContext& ctx);
+
+// The Sun, the Moon and the planets each have a colour of their own for
+// their star-like marks and their names; a planet-label colour that the
+// user changed from its default names them all.
+int BodyPen(const solar::ObjectRef& body);
+int BodyLabelPen(const solar::ObjectRef& body);
 
 // The orbits of the planets in the solar-system view.
 void DrawOrbits(const ChartContext& ctx);

@@ -63,13 +63,12 @@ void DrawCatalogueStar(const ChartContext& ctx, const catalog::StarRecord& star,
     if (!OnChart(ctx, p.at)) return;
     const int spectral = SpectralIndex(star.spectralClass);
     DrawStarMark(ctx, p.at, p.magnitude, spectral);
-    RecordPosition(
-        index, p.at,
-        DeviceRadius(ctx, StarAppearance(ctx, p.magnitude, spectral, gStars.style).radius));
+    RecordPosition(index, p.at,
+                   MarkRadius(ctx, StarAppearance(ctx, p.magnitude, spectral, gStars.style)));
 }
 
 bool ScanCatalogue(const ChartContext& ctx, bool precise) {
-    const int limit10 = 10 * gStars.wideFieldLimit;
+    const int limit10 = MagnitudeLimit10(StarMagnitudeLimit(ctx));
     const size_t count = catalog::StarCount();
     for (size_t i = 0; i < count; ++i) {
         if (i > 0 && i % kPollEvery == 0 && StopRequested(ctx)) return false;
@@ -133,7 +132,7 @@ bool WalkZones(const ChartContext& ctx, catalog::ZoneFamily family, double windo
 }
 
 bool WalkZoneFiles(const ChartContext& ctx, bool precise) {
-    const int limit10 = 10 * gStars.narrowFieldLimit;
+    const int limit10 = MagnitudeLimit10(StarMagnitudeLimit(ctx));
     return WalkZones(
         ctx, catalog::ZoneFamily::Main, 0.75, [&](std::span<const uint8_t> buffer, size_t n) {
             for (size_t k = 0; k < n; ++k) {
@@ -176,12 +175,11 @@ void DrawFixedStar(const ChartContext& ctx, double rightAscension, double declin
 // down to the extended limit.
 void DrawExtendedSector(const ChartContext& ctx, catalog::ZoneFamily family,
                         std::span<const uint8_t> bytes, size_t count, bool precise) {
-    const int limit10 = 10 * gStars.extendedLimit;
+    const int limit10 = MagnitudeLimit10(std::fmin(gStars.extendedLimit, ctx.skyStarLimit));
     const size_t size = catalog::ZoneRecordSize(family);
     // Tycho-2 stars that are also in the main catalogue are drawn by the
     // star layer when they are bright enough for it.
-    const int mainLimit10 =
-        10 * (ctx.field > kZoneFileField ? gStars.wideFieldLimit : gStars.narrowFieldLimit);
+    const int mainLimit10 = MagnitudeLimit10(StarMagnitudeLimit(ctx));
     for (size_t k = 0; k < count; ++k) {
         const auto record = bytes.subspan(k * size, size);
         if (family == catalog::ZoneFamily::Tycho) {
@@ -233,6 +231,34 @@ bool Inside(double value, double a, double b) {
 }
 
 }  // namespace
+
+namespace {
+
+// The graded limit reaches the wide-field limit at this field and the
+// narrow-field one at the second, moving with the logarithm of the field
+// in between.
+constexpr double kGradedWideField = 60.0 * astro::kDegreesToRadians;
+constexpr double kGradedNarrowField = 5.0 * astro::kDegreesToRadians;
+
+}  // namespace
+
+double StarMagnitudeLimit(const ChartContext& ctx) {
+    double limit = 0.0;
+    if (gStars.style == kGradedStarStyle) {
+        const double f = std::clamp(std::log(kGradedWideField / ctx.field) /
+                                        std::log(kGradedWideField / kGradedNarrowField),
+                                    0.0, 1.0);
+        limit = gStars.wideFieldLimit + f * (gStars.narrowFieldLimit - gStars.wideFieldLimit);
+    } else {
+        limit = ctx.field > kZoneFileField ? gStars.wideFieldLimit : gStars.narrowFieldLimit;
+    }
+    return std::fmin(limit, ctx.skyStarLimit);
+}
+
+int MagnitudeLimit10(double limit) {
+    if (!(limit < 1000.0)) return 10000;
+    return static_cast<int>(std::floor(limit * 10.0 + 1e-9));
+}
 
 bool UsesPrecisePath(const ChartContext& ctx) {
     // The fast path refracts through the refraction table, so refraction
@@ -324,35 +350,53 @@ struct StarLabel {
     double magnitude;
 };
 
+// Proper names in common use: those of the stars down to magnitude 3.5
+// (some 230 names), and fainter ones as the field narrows.
+constexpr double kCommonNameMagnitude = 3.5;
+
+// Names numbered with a Roman numeral ("Al Taj III") split an asterism's
+// name among its stars; they are not names in common use.
+bool NumberedName(std::string_view name) {
+    const size_t space = name.rfind(' ');
+    if (space == std::string_view::npos || space + 1 == name.size()) return false;
+    return name.substr(space + 1).find_first_not_of("IVX") == std::string_view::npos;
+}
+
 // The label of a named star that was drawn: the first available of proper
 // name, Bayer letter and Flamsteed number among those switched on.
-std::optional<StarLabel> LabelOf(const catalog::NamedStar& star) {
+std::optional<StarLabel> LabelOf(const ChartContext& ctx, const catalog::NamedStar& star) {
     const size_t index = star.starNumber - 1;
     if (star.starNumber == 0 || index >= gPositions.stars.size()) return std::nullopt;
     if (!gPositions.stars[index].Drawn()) return std::nullopt;
-    if (gStars.properNames && star.properName) return StarLabel{index, *star.properName, 1, 0.0};
-    if (gStars.bayerLetters && star.bayer) return StarLabel{index, *star.bayer, 4, 0.0};
+    const auto record = catalog::StarBlockRecord(index);
+    const double magnitude = record ? record->mag10 * 0.1 : 99.0;
+    if (gStars.properNames && star.properName &&
+        (gStars.allNames ||
+         (magnitude <= CommonNameLimit(ctx) && !NumberedName(*star.properName)))) {
+        return StarLabel{index, *star.properName, 1, magnitude};
+    }
+    if (gStars.bayerLetters && star.bayer) return StarLabel{index, *star.bayer, 4, magnitude};
     if (gStars.flamsteedNumbers && star.flamsteed) {
-        return StarLabel{index, *star.flamsteed, 1, 0.0};
+        return StarLabel{index, *star.flamsteed, 1, magnitude};
     }
     return std::nullopt;
 }
 
 }  // namespace
 
+double CommonNameLimit(const ChartContext& ctx) {
+    return kCommonNameMagnitude + 0.5 * std::fmax(0.0, ctx.referenceMagnitude - 3.0);
+}
+
 void DrawStarLabels(const ChartContext& ctx) {
     if (!gStars.starsOn) return;
     if (!gStars.properNames && !gStars.bayerLetters && !gStars.flamsteedNumbers) return;
     std::vector<StarLabel> labels;
     for (const catalog::NamedStar& star : catalog::Catalogue().named.namedStars) {
-        if (const auto label = LabelOf(star)) labels.push_back(*label);
+        if (const auto label = LabelOf(ctx, star)) labels.push_back(*label);
     }
     if (ctx.occupancy || ctx.labelBoxes) {
         // Labels that must not overlap: the brightest stars choose first.
-        for (StarLabel& label : labels) {
-            const auto record = catalog::StarBlockRecord(label.star);
-            label.magnitude = record ? record->mag10 * 0.1 : 99.0;
-        }
         std::stable_sort(labels.begin(), labels.end(), [](const StarLabel& a, const StarLabel& b) {
             return a.magnitude < b.magnitude;
         });

@@ -20,6 +20,15 @@ inline constexpr double kZoneFileField = 0.3490658503988659;  // 20°
 // Below this field every star takes the full reduction.
 inline constexpr double kPrecisePathField = 0.017453292519943295;  // 1°
 
+// The faintest magnitude the star layer draws in this chart: the
+// wide-field limit above 20° and the narrow-field one below, or in the
+// graded style a limit that moves gradually from the wide-field limit at
+// 60° to the narrow-field one at 5°; never fainter than the sky lets
+// through.
+double StarMagnitudeLimit(const ChartContext& ctx);
+// The same limit in tenths, as catalogue magnitudes are compared.
+int MagnitudeLimit10(double limit);
+
 // Whether stars take the full reduction (narrow fields, the refracted
 // horizontal chart, the solar-system view) rather than the star frame.
 bool UsesPrecisePath(const ChartContext& ctx);
@@ -54,6 +63,12 @@ bool SectorOverlaps(double rightAscension, double declination, double halfWidth,
 // The half-width of the sky window the zone walk reads: 0.75 F, or more
 // when the chart's corners lie farther from the centre (wide charts).
 double ZoneWindowHalfWidth(const ChartContext& ctx, double factor);
+
+// The faintest star whose proper name is labelled when only the names in
+// common use are: magnitude 3.5 down to fields of 40°, then fainter as
+// the field narrows (half the reference magnitude's gain): 4.4 at 20°, 7
+// at 2°.
+double CommonNameLimit(const ChartContext& ctx);
 
 // The star labels: proper names, Bayer letters or Flamsteed numbers beside
 // the named stars that were drawn.

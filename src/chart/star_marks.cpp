@@ -52,6 +52,13 @@ int StarSize(const ChartContext& ctx, double magnitude) {
     return 12 - std::min(kLargestStarRadius, static_cast<int>(steps) + 1);
 }
 
+int GradedStarSize(const ChartContext& ctx, double magnitude) {
+    const double d = magnitude - ctx.referenceMagnitude;
+    if (d >= 0) return StarSize(ctx, magnitude);
+    const double growth = 2.0 * std::fmin(-d, 100.0);
+    return std::min(kLargestGradedSize, kLargestStarRadius + static_cast<int>(std::lround(growth)));
+}
+
 int SpectralIndex(char spectralClass) {
     static constexpr char kClasses[] = "OBAFGKM";
     for (int i = 6; i >= 0; --i) {
@@ -62,7 +69,7 @@ int SpectralIndex(char spectralClass) {
 
 StarMark StarAppearance(const ChartContext& ctx, double magnitude, int spectralIndex, int style) {
     const double d = magnitude - ctx.referenceMagnitude;
-    if (style == 4 && ctx.raster->SpriteSheet().columns == 0) style = 3;
+    if (style >= 4 && ctx.raster->SpriteSheet().columns == 0) style = 3;
     switch (style) {
         case 0:
             return {StarPen(ctx, magnitude), 0, false};
@@ -77,9 +84,19 @@ StarMark StarAppearance(const ChartContext& ctx, double magnitude, int spectralI
         case 4:
             return {kSpectralFirstPen + (spectralIndex >= 0 ? spectralIndex : 2),
                     StarSize(ctx, magnitude), true};
+        case kGradedStarStyle:
+            return {kSpectralFirstPen + (spectralIndex >= 0 ? spectralIndex : 2),
+                    GradedStarSize(ctx, magnitude), true};
         default:
             return {StarPen(ctx, magnitude), 0, false};
     }
+}
+
+int MarkRadius(const ChartContext& ctx, const StarMark& mark) {
+    if (!mark.sprite) return DeviceRadius(ctx, mark.radius);
+    // A star shape of column c fades out at 1.2 + 0.6·c logical pixels and
+    // is visible to about three quarters of that.
+    return static_cast<int>(std::lround((0.9 + 0.45 * mark.radius) * ctx.pixelRatio));
 }
 
 bool DrawStarMark(const ChartContext& ctx, const Projection& at, double magnitude,

@@ -47,17 +47,34 @@ std::string StatusLineText(const astro::CivilTime& time, std::optional<double> s
     return line;
 }
 
-void DrawStatusLine(const ChartContext& ctx) {
-    if (!ctx.instant || !ctx.instant->civilTime) return;
+namespace {
+
+std::string StatusText(const ChartContext& ctx) {
     std::optional<double> sidereal;
     if (ctx.frame == ChartFrame::Horizontal) sidereal = ctx.instant->siderealTime;
-    const std::string text = StatusLineText(*ctx.instant->civilTime, sidereal);
+    return StatusLineText(*ctx.instant->civilTime, sidereal);
+}
+
+}  // namespace
+
+Rect StatusLineBox(const ChartContext& ctx) {
+    if (!ctx.instant || !ctx.instant->civilTime) return {};
     SelectLabelFont(ctx, 0);
-    // Text on its own background, so that it stays readable over the sky.
+    const int margin = Scaled(ctx, 2);
+    return {0, 0, ctx.raster->TextWidth(StatusText(ctx)) + 2 * margin,
+            ctx.raster->FontHeight() + margin};
+}
+
+void DrawStatusLine(const ChartContext& ctx) {
+    if (!ctx.instant || !ctx.instant->civilTime) return;
+    const std::string text = StatusText(ctx);
+    const Rect box = StatusLineBox(ctx);
+    // Text on its own background, so that it stays readable over the sky;
+    // the labels kept clear of this box.
     const int margin = Scaled(ctx, 2);
     SelectPen(ctx, kBackgroundPen);
-    ctx.raster->FillRect({ctx.chart.left, ctx.chart.top, ctx.raster->TextWidth(text) + 2 * margin,
-                          ctx.raster->FontHeight() + margin});
+    ctx.raster->FillRect(
+        {ctx.chart.left + box.left, ctx.chart.top + box.top, box.width, box.height});
     SelectPen(ctx, kTextPen);
     ctx.raster->DrawText(ctx.chart.left + margin, ctx.chart.top + margin / 2, text);
 }

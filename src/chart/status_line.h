@@ -16,6 +16,11 @@ namespace vantor::chart {
 // from the locale and the message catalogue.
 std::string StatusLineText(const astro::CivilTime& time, std::optional<double> siderealTime);
 
+// The box the status line covers in the chart's corner, relative to the
+// chart rectangle (selects its font on the target); empty without an
+// instant.
+Rect StatusLineBox(const ChartContext& ctx);
+
 void DrawStatusLine(const ChartContext& ctx);
 
 }  // namespace vantor::chart

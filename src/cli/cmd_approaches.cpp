@@ -33,27 +33,6 @@ int WholeNumber(const ParsedArguments& args, std::string_view name, double low, 
     return static_cast<int>(value);
 }
 
-// The bodies to follow: pha.data while it is current and the distance is
-// the one it was selected for, otherwise a fresh selection (saved again).
-std::vector<minor::OrbitDataDisk> Candidates(double maxKm) {
-    const auto pha = minor::CloseApproachFile();
-    if (maxKm <= minor::kDefaultApproachKm &&
-        minor::CloseApproachFileIsCurrent(pha, minor::OrbitDirectory())) {
-        minor::OrbitFileContents contents = minor::ReadOrbitFile(pha);
-        if (contents.error.empty()) return std::move(contents.records);
-    }
-    const double selectFor = std::max(maxKm, minor::kDefaultApproachKm);
-    std::vector<minor::OrbitDataDisk> selected =
-        minor::SelectApproachCandidates(minor::gOrbitDatabase, selectFor);
-    if (selectFor == minor::kDefaultApproachKm) {
-        std::error_code ec;
-        std::filesystem::create_directories(pha.parent_path(), ec);
-        // A list that cannot be saved is only slower next time.
-        (void)minor::SaveOrbitFile(pha, selected);
-    }
-    return selected;
-}
-
 std::string UtcText(double julianDayUT) {
     const astro::CalendarDate d = astro::CalendarFromJulianDay(julianDayUT, 0.0);
     const long minutes = std::lround(d.dayFraction * 1440.0);
@@ -87,7 +66,7 @@ int RunApproaches(const ParsedArguments& args) {
             : astro::JulianDayFromCalendar(1, month + 1, year, 0.0, 0.0);
     const auto toTT = [](double ut) { return ut + astro::DeltaT(ut) / 86400.0; };
 
-    const std::vector<minor::OrbitDataDisk> records = Candidates(maxKm);
+    const std::vector<minor::OrbitDataDisk> records = minor::CloseApproachCandidates(maxKm);
     const std::vector<minor::NodePHA> nodes = minor::MakeApproachNodes(records);
     const minor::ApproachSearch search =
         minor::FindCloseApproaches(nodes, toTT(fromUT), toTT(toUT), maxKm);

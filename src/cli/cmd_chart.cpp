@@ -1,11 +1,13 @@
 // vantor-cli chart: renders the sky chart to a PNG, JPEG, SVG or PDF
 // picture, and optionally lists the chart position of everything drawn.
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "astro/observer.h"
 #include "astro/time.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/redraw.h"
@@ -59,11 +62,16 @@ constexpr OptionSpec kOptions[] = {
     {"size", true, "WxH  chart size in logical pixels (default 1600x1000)"},
     {"scale", true, "N  device pixels per logical pixel, 1 to 4 (default 1)"},
     {"maglimit", true, "N  faintest star magnitude, a whole number"},
-    {"style", true, "0..4  star style (default 4: soft star shapes)"},
+    {"style", true, "0..5  star style (default 5: graded star shapes)"},
     {"brightness", true, "K  brightness offset: K magnitudes fainter reference (default 0)"},
     {"grid", true, "none|equatorial|ecliptic|horizontal|galactic  coordinate grid"},
     {"grid-spacing", true, "DEG  degrees between grid lines, a whole number (default 15)"},
     {"tycho", false, "also the Tycho-2 stars (fields of 30° or less)"},
+    {"dso-limit", true, "N  faintest deep-sky magnitude, a whole number (default 10)"},
+    {"dso-types", true,
+     "LIST  deep-sky types drawn: comma list of galaxy, galaxycluster, opencluster, "
+     "globular, nebula, planetary, dark, snr, clusternebula, other, untyped; all or none"},
+    {"dso-count", true, "N  at most 10 x N deep-sky objects and labels, 1 to 50 (default 10)"},
     {"night", false, "night colours (red only)"},
     {"mirror-x", false, "mirror left-right"},
     {"mirror-y", false, "mirror top-bottom"},
@@ -272,6 +280,37 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     }
 }
 
+// The deep-sky types of --dso-types, in type order, then the untyped.
+constexpr std::string_view kDeepSkyTypeNames[] = {
+    "galaxy",    "galaxycluster", "opencluster", "globular",      "nebula",
+    "planetary", "dark",          "snr",         "clusternebula", "other"};
+
+void ApplyDeepSkyTypes(const std::string& list) {
+    chart::DeepSkySettings& s = chart::gDeepSky;
+    s.showType.fill(false);
+    s.showUntyped = false;
+    std::stringstream items(list);
+    int count = 0;
+    for (std::string item; std::getline(items, item, ',');) {
+        ++count;
+        if (item == "all") {
+            s.showType.fill(true);
+            s.showUntyped = true;
+        } else if (item == "none") {
+            continue;
+        } else if (item == "untyped") {
+            s.showUntyped = true;
+        } else {
+            const auto* known =
+                std::find(std::begin(kDeepSkyTypeNames), std::end(kDeepSkyTypeNames), item);
+            if (known == std::end(kDeepSkyTypeNames))
+                throw UsageError("--dso-types: unknown type \"" + item + "\"");
+            s.showType[static_cast<size_t>(known - std::begin(kDeepSkyTypeNames))] = true;
+        }
+    }
+    if (count == 0) throw UsageError("--dso-types: empty list");
+}
+
 void ApplyArguments(const ParsedArguments& args) {
     if (const auto name = args.Value("observer")) {
         const auto body = BodyNamed(*name);
@@ -293,7 +332,8 @@ void ApplyArguments(const ParsedArguments& args) {
     SetView(args, mode);
     chart::gOrientation = {args.Has("mirror-x"), args.Has("mirror-y")};
     chart::gColours.nightMode = args.Has("night");
-    chart::gStars.style = WholeNumber(args, "style", 4, 0, 4);
+    chart::gStars.style =
+        WholeNumber(args, "style", chart::kGradedStarStyle, 0, chart::kStarStyleCount - 1);
     chart::gStars.brightnessOffset = WholeNumber(args, "brightness", 0, -10, 10);
     // Labels keep out of each other's way.
     chart::gStars.occupancy = true;
@@ -303,6 +343,9 @@ void ApplyArguments(const ParsedArguments& args) {
         chart::gStars.narrowFieldLimit = limit;
     }
     chart::gStars.tychoCatalogue = args.Has("tycho");
+    chart::gDeepSky.magnitudeLimit = WholeNumber(args, "dso-limit", 10, -2, 99);
+    chart::gDeepSky.countSetting = WholeNumber(args, "dso-count", 10, 1, 50);
+    if (const auto types = args.Value("dso-types")) ApplyDeepSkyTypes(*types);
     chart::gMinorBodies.magnitudeLimit =
         DegreesInRange(args, "minor-limit", chart::gMinorBodies.magnitudeLimit, -30, 40);
     chart::gGrids.grid = GridFromArguments(args, mode);
@@ -362,6 +405,13 @@ nlohmann::json DrawnObjects() {
                 ? std::string()
                 : chart::ChartTextToUtf8(named.namedStars[entry->second].displayName);
         add(c.stars[i], ObjectKind::Star, static_cast<int>(n), name);
+    }
+    // Deep-sky objects by record number, named by their primary designation.
+    const auto& deepSky = catalog::DeepSky().records;
+    for (size_t i = 0; i < c.deepSky.size() && i < deepSky.size(); ++i) {
+        if (!c.deepSky[i].Drawn()) continue;
+        add(c.deepSky[i], ObjectKind::DeepSky, static_cast<int>(i),
+            catalog::FormatDesignation(deepSky[i].Primary()));
     }
     return objects;
 }

@@ -95,6 +95,10 @@ nlohmann::json InformationJson(const tables::ObjectInformation& info) {
             {"pm_ra_s_per_year", s.properMotionRa},
             {"pm_dec_arcsec_per_year", s.properMotionDec},
         };
+        const auto number = [](uint32_t n) { return n ? nlohmann::json(n) : nlohmann::json(); };
+        out["star"]["numbers"] = {{"ppm", number(s.numbers.ppm)}, {"sao", number(s.numbers.sao)},
+                                  {"hd", number(s.numbers.hd)},   {"gc", number(s.numbers.gc)},
+                                  {"hr", number(s.numbers.ybs)},  {"hip", number(s.numbers.hip)}};
     }
     if (info.events) {
         const tables::DayEvents& e = *info.events;
@@ -136,6 +140,8 @@ int RunInfo(const ParsedArguments& args) {
         throw UsageError("--azimuth: expected north or south: \"" + azimuth + "\"");
     }
     settings.azimuthFromNorth = azimuth == "north";
+    // The rise-and-set block reads the program's display option.
+    astro::gDisplay.AzimuthFromNorth = settings.azimuthFromNorth;
     if (const auto unit = args.Value("distance-unit")) {
         if (*unit != "km" && *unit != "mi")
             throw UsageError("--distance-unit: expected km or mi: \"" + *unit + "\"");

@@ -19,6 +19,7 @@
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
 #include "catalog/constellation_identification.h"
+#include "catalog/deep_sky.h"
 #include "catalog/star_details.h"
 #include "catalog/star_position.h"
 #include "cli/commands.h"
@@ -330,17 +331,116 @@ int RunMinorBodyPosition(const ParsedArguments& args, std::size_t index,
     return 0;
 }
 
+nlohmann::json NumberOrNull(double value, bool present) {
+    return present ? nlohmann::json(value) : nlohmann::json();
+}
+
+// A galaxy, cluster or nebula of the deep-sky catalogue.
+int RunDeepSkyPosition(const ParsedArguments& args, uint32_t record,
+                       const solar::ObserverBody& observerBody) {
+    const catalog::DeepSkyTables& tables = catalog::DeepSky();
+    const catalog::DeepSkyRecord& object = tables.records[record];
+    const bool onEarth = solar::IsOnEarth(observerBody);
+    const astro::CivilTime clock = ClockFromInstantOptions(args);
+    const astro::Observer site = SiteFromOptions(args);
+    const astro::ScopedCorrections corrections(CorrectionsFromOption(args.Value("corrections")));
+    LoadSeriesFiles();
+    const ObserverOn observer(observerBody);
+    astro::InstantContext context;
+    solar::BodyState state;
+    state.context = &context;
+    if (!solar::BuildInstantContext(context, clock, site)) {
+        throw CommandError("the observer's body cannot be placed", 1);
+    }
+    catalog::DeepSkyToBodyState(state, object);
+    if (onEarth) solar::FillHorizontal(state, context);
+
+    Report r;
+    r.object = catalog::DeepSkyDisplayName(tables, record);
+    r.jdUT = clock.julianDay();
+    r.jdTT = context.julianDayTT;
+    r.deltaT = clock.deltaT();
+    r.ra = state.rightAscension;
+    r.dec = state.declination;
+    r.magnitude = state.magnitude;
+    const astro::EclipticAngles e =
+        astro::EquatorialToEcliptic(state.declination, state.rightAscension, context.trueObliquity);
+    r.eclipticLongitude = e.longitude;
+    r.eclipticLatitude = e.latitude;
+    if (onEarth) {
+        r.altitude = state.altitude;
+        r.azimuth = astro::DisplayAzimuth(state.azimuth, true);
+    }
+    const double equinox = astro::gCorrections.ApplyPrecession ? context.centuriesUT : 0.0;
+    const std::string constellation(
+        catalog::ConstellationAt(state.declination, state.rightAscension, equinox));
+    const auto commonName = catalog::DeepSkyCommonName(tables, record);
+    const std::string type = catalog::DeepSkyTypeName(object.TypeIndex());
+    const std::vector<std::string> designations = catalog::DeepSkyDesignationTexts(object);
+    const bool hasSize = object.majorAxis > 0;
+    const double major = object.majorAxis / 60.0;
+    const double minor = (object.minorAxis > 0 ? object.minorAxis : object.majorAxis) / 60.0;
+
+    if (args.Has("json")) {
+        nlohmann::json out = PlaceJson(r);
+        out["record"] = record;
+        out["designations"] = designations;
+        out["common_name"] =
+            commonName ? nlohmann::json(std::string(*commonName)) : nlohmann::json();
+        out["type"] = type;
+        out["type_code"] = object.objectType;
+        out["magnitude"] = NumberOrNull(object.Magnitude(), object.HasMagnitude());
+        out["major_axis_arcmin"] = NumberOrNull(major, hasSize);
+        out["minor_axis_arcmin"] = NumberOrNull(minor, hasSize);
+        out["position_angle_deg"] = NumberOrNull(object.positionAngle, hasSize);
+        out["constellation"] = constellation;
+        std::cout << out.dump(2) << '\n';
+        return 0;
+    }
+    std::cout << r.object << "  " << UtcText(clock) << " UT\n"
+              << "Designations           ";
+    for (size_t k = 0; k < designations.size(); ++k)
+        std::cout << (k ? ", " : "") << designations[k];
+    std::cout << '\n'
+              << "Type                   " << type << '\n'
+              << "Julian day (UT/TT)     " << Fixed(r.jdUT, 6) << " / " << Fixed(r.jdTT, 6)
+              << "  (TT - UT " << Fixed(r.deltaT, 1) << " s)\n"
+              << "Right ascension        " << astro::FormatHours(r.ra) << "  ("
+              << (onEarth ? "of date" : "J2000") << ")\n"
+              << "Declination            " << astro::FormatDegrees(r.dec) << '\n'
+              << "Ecliptic longitude     " << astro::FormatDegrees(r.eclipticLongitude) << '\n'
+              << "Ecliptic latitude      " << astro::FormatDegrees(r.eclipticLatitude) << '\n';
+    if (r.altitude) {
+        std::cout << "Altitude               " << astro::FormatDegrees(*r.altitude) << '\n'
+                  << "Azimuth (from north)   " << astro::FormatDegrees(*r.azimuth) << '\n';
+    }
+    std::cout << "Constellation          " << constellation << '\n';
+    if (object.HasMagnitude())
+        std::cout << "Magnitude              " << Fixed(object.Magnitude(), 1) << '\n';
+    if (hasSize) {
+        // Below a minute of arc the size is shown in seconds.
+        const auto size = [](double arcmin) {
+            return arcmin < 1.0 ? Fixed(arcmin * 60.0, 0) + "\"" : Fixed(arcmin, 1) + "'";
+        };
+        std::cout << "Size                   " << size(major) << " x " << size(minor)
+                  << "  (position angle " << object.positionAngle << "°)\n";
+    }
+    return 0;
+}
+
 int RunStarPosition(const ParsedArguments& args, const std::string& name,
                     const solar::ObserverBody& observerBody) {
     LoadStarCatalogue();
     const auto choice = FindStar(name, "position");
     if (!choice) {
+        if (const auto record = catalog::FindDeepSkyByName(catalog::DeepSky(), name))
+            return RunDeepSkyPosition(args, *record, observerBody);
         if (const auto minor = FindMinorBodyNamed(name)) {
             return RunMinorBodyPosition(args, *minor, observerBody);
         }
         throw UsageError("position: unknown body \"" + name +
-                         "\" (not the Sun, the Moon, a planet, a star of the catalogue or a "
-                         "minor body of the orbit database)");
+                         "\" (not the Sun, the Moon, a planet, a star or a deep-sky object of "
+                         "the catalogue or a minor body of the orbit database)");
     }
     const auto record = catalog::ReadStarRecord(choice->number);
     if (!record) throw CommandError("Can't open Data/stars.data", shell::kExitStartupFailure);
@@ -515,8 +615,9 @@ int RunPosition(const ParsedArguments& args) {
 
 extern const Command kPositionCommand{
     "position",
-    "apparent place of the Sun, the Moon, a planet, a satellite (\"Io\", \"sat:jupiter:0\") or a "
-    "star (BODY, a star's name, \"star:N\")",
+    "apparent place of the Sun, the Moon, a planet, a satellite (\"Io\", \"sat:jupiter:0\"), a "
+    "star (a name, \"star:N\"), a deep-sky object (\"M 31\", \"NGC 224\", a common name) or "
+    "a minor body",
     kOptions, RunPosition};
 
 }  // namespace vantor::cli

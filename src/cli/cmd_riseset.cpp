@@ -1,6 +1,6 @@
-// vantor-cli riseset: rise, transit and set of the Sun, the Moon, a planet
-// or a star of the catalogue on one local day at a site, with the Sun's
-// twilight.
+// vantor-cli riseset: rise, transit and set of the Sun, the Moon, a planet,
+// a star of the catalogue or an asteroid or comet of the orbit database on
+// one local day at a site, with the Sun's twilight.
 #include <algorithm>
 #include <cctype>
 #include <iostream>
@@ -13,8 +13,10 @@
 #include "catalog/catalogue.h"
 #include "cli/almanac_options.h"
 #include "cli/commands.h"
+#include "cli/minor_body_access.h"
 #include "cli/star_catalogue_access.h"
 #include "events/riseset.h"
+#include "minor/state.h"
 
 namespace vantor::cli {
 namespace {
@@ -83,7 +85,8 @@ nlohmann::json InstantJson(const std::optional<events::Instant>& at) {
 int RunRiseSet(const ParsedArguments& args) {
     const auto& names = args.Positionals();
     if (names.empty())
-        throw UsageError("riseset: name the body (sun, moon, mercury ... pluto) or a star");
+        throw UsageError(
+            "riseset: name the body (sun, moon, mercury ... pluto), a star or a minor body");
     if (names.size() > 1) throw UsageError("riseset: one body at a time, got \"" + names[1] + "\"");
     const auto dateText = args.Value("date");
     if (!dateText) throw UsageError("riseset: --date YYYY-MM-DD is required");
@@ -103,16 +106,34 @@ int RunRiseSet(const ParsedArguments& args) {
     if (Lowercase(names[0]) == "earth")
         throw UsageError("riseset: the observer stands on the Earth");
     if (!object) {
-        LoadStarCatalogue();
-        const auto star = FindStar(names[0], "riseset");
-        if (!star) {
-            throw UsageError("riseset: unknown body \"" + names[0] +
-                             "\" (not the Sun, the Moon, a planet or a star of the catalogue)");
+        // As for position: a bare number is an asteroid's ("1" is Ceres),
+        // other names are tried as stars first, then as minor bodies.
+        const std::string& name = names[0];
+        const bool number = std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+        std::optional<std::size_t> minorBody;
+        if (number) minorBody = FindMinorBodyNamed(name);
+        if (!minorBody) {
+            LoadStarCatalogue();
+            if (const auto star = FindStar(name, "riseset")) {
+                object = solar::ObjectRef{solar::ObjectKind::Star, static_cast<int>(star->number)};
+                if (star->namedStar) {
+                    shown = catalog::CatalogueTextToUtf8(
+                        catalog::Catalogue().named.namedStars[*star->namedStar].displayName);
+                }
+            } else {
+                minorBody = FindMinorBodyNamed(name);
+            }
         }
-        object = solar::ObjectRef{solar::ObjectKind::Star, static_cast<int>(star->number)};
-        if (star->namedStar) {
-            shown = catalog::CatalogueTextToUtf8(
-                catalog::Catalogue().named.namedStars[*star->namedStar].displayName);
+        if (minorBody) {
+            object = solar::ObjectRef{solar::ObjectKind::MinorBody, static_cast<int>(*minorBody)};
+            shown = std::string(minor::gOrbitDatabase.records[*minorBody].Name());
+        }
+        if (!object) {
+            throw UsageError("riseset: unknown body \"" + name +
+                             "\" (not the Sun, the Moon, a planet, a star of the catalogue or a "
+                             "minor body of the orbit database)");
         }
     }
     LoadAlmanacSeries();
@@ -127,7 +148,12 @@ int RunRiseSet(const ParsedArguments& args) {
     } else {
         search = events::MakeRiseSet(sky, *object);
     }
-    if (!search) throw CommandError("riseset: cannot read the object's record", 1);
+    if (!search) {
+        throw CommandError(object->kind == solar::ObjectKind::MinorBody
+                               ? "riseset: the elements of " + shown + " cannot be propagated"
+                               : "riseset: cannot read the object's record",
+                           1);
+    }
     if (search->FindEvents(day) != events::SearchStatus::Found) {
         throw CommandError("riseset: the search failed", 1);
     }
@@ -187,7 +213,8 @@ int RunRiseSet(const ParsedArguments& args) {
 }  // namespace
 
 extern const Command kRiseSetCommand{
-    "riseset", "rise, transit and set of the Sun, the Moon, a planet or a star on a local day",
+    "riseset",
+    "rise, transit and set of the Sun, the Moon, a planet, a star or a minor body on a local day",
     kOptions, RunRiseSet};
 
 }  // namespace vantor::cli

@@ -6,6 +6,7 @@ namespace vantor::cli {
 
 // Declared next to each command's implementation.
 extern const Command kConstellationCommand;
+extern const Command kCrossIdCommand;
 #ifdef VANTOR_CHART_COMMAND
 extern const Command kChartCommand;
 #endif
@@ -32,11 +33,10 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand,           kTimeCommand,
-        kPositionCommand,      kRiseSetCommand,          kCalendarCommand,
-        kEclipsesCommand,      kMeteorsCommand,          kPlacesCommand,
-        kOrbitCommand,         kInstallAsteroidsCommand, kImportCometsCommand,
-        kApproachesCommand,    kSatellitesCommand,       kTableCommand,
+        kMessageCommand,       kSearchCommand,     kTimeCommand,       kPositionCommand,
+        kCrossIdCommand,       kRiseSetCommand,    kCalendarCommand,   kEclipsesCommand,
+        kMeteorsCommand,       kPlacesCommand,     kOrbitCommand,      kInstallAsteroidsCommand,
+        kImportCometsCommand,  kApproachesCommand, kSatellitesCommand, kTableCommand,
         kInfoCommand,
     };
     return commands;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "catalog/deep_sky.h"
 #include "cli/arguments.h"
 #include "cli/minor_body_access.h"
 #include "cli/observation_options.h"
@@ -39,10 +40,13 @@ solar::ObjectRef ObjectFromName(std::string_view text, std::string_view what) {
     if (const auto star = FindStar(text, what)) {
         return {solar::ObjectKind::Star, static_cast<int>(star->number)};
     }
+    if (const auto record = catalog::FindDeepSkyByName(catalog::DeepSky(), text)) {
+        return {solar::ObjectKind::DeepSky, static_cast<int>(*record)};
+    }
     if (const auto ref = minorBody()) return *ref;
     throw UsageError(std::string(what) + ": unknown object \"" + std::string(text) +
-                     "\" (not the Sun, the Moon, a planet, a star of the catalogue or a minor "
-                     "body of the orbit database)");
+                     "\" (not the Sun, the Moon, a planet or its satellite, a star or a deep-sky "
+                     "object of the catalogue or a minor body of the orbit database)");
 }
 
 }  // namespace vantor::cli

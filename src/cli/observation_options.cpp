@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "astro/angles.h"
+#include "cli/minor_body_access.h"
 #include "cli/place_options.h"
 #include "shell/data_error.h"
 #include "solar/satellites.h"
@@ -155,9 +156,16 @@ astro::Observer SiteFromOptions(const ParsedArguments& args) {
 solar::ObserverBody ObserverBodyFromOptions(const ParsedArguments& args) {
     solar::ObserverBody observerBody = solar::kObserverOnEarth;
     if (const auto name = args.Value("observer")) {
-        const auto on = SolarBodyNamed(*name);
-        if (!on) throw UsageError("--observer: unknown body \"" + *name + "\"");
-        observerBody = on->ref;
+        if (const auto on = SolarBodyNamed(*name)) {
+            observerBody = on->ref;
+        } else if (const auto minor = FindMinorBodyNamed(*name)) {
+            // Standing on an asteroid or comet of the orbit database.
+            observerBody = {solar::ObjectKind::MinorBody, static_cast<int>(*minor)};
+        } else {
+            throw UsageError("--observer: unknown body \"" + *name +
+                             "\" (not the Sun, the Moon, a planet or a minor body of the orbit "
+                             "database)");
+        }
     }
     if (!solar::IsOnEarth(observerBody) &&
         (args.Has("lat") || args.Has("lon") || args.Has("height") || args.Has("place"))) {

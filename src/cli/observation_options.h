@@ -33,7 +33,8 @@ inline constexpr std::string_view kCorrectionsHelp =
     "propermotion, lighttime, annual, diurnal; all (every one but extinction, the default) "
     "or none";
 inline constexpr std::string_view kObserverHelp =
-    "BODY  the body the observer stands on (default earth)";
+    "BODY  the body the observer stands on: a planet, the Moon, the Sun or a minor body (default "
+    "earth)";
 
 // --place (cli/place_options.h), or --lat, --lon and --height, with 10 °C
 // and 1010 mbar; a value out of range is a UsageError naming the option.

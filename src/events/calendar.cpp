@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "astro/angles.h"
 #include "events/eclipses.h"
@@ -19,17 +20,99 @@ namespace {
 constexpr double kHalfMinuteDays = 0.5 / 1440.0;
 constexpr double kQuarter = astro::kPi / 2.0;
 
-// The seasons are at least 88 days apart; a 30-day step keeps each change
-// alone in its bracket.
-constexpr double kSeasonStepDays = 30.0;
-
 // Meeus, Astronomical Algorithms (2nd ed.), 49.1: the mean new moon of
-// lunation k (k = 0 on 2000-01-06), TT. The true phases lie within 15 h of
-// the mean ones, so a bracket of ±1 day holds each, with the elongation
-// within ±30° of its target (no wrap).
+// lunation k (k = 0 on 2000-01-06), TT.
 constexpr double kMeanNewMoonJ2000 = 2451550.09766;
 constexpr double kSynodicMonth = 29.530588861;
+
+// A phase predicted by the mean phase and its largest periodic terms
+// (Meeus, ch. 49) lies within a few minutes of the true one: the root is
+// bracketed ±30 minutes about it, and ±1 day (the true phases lie within
+// 15 h of the mean ones) should that bracket not hold it.
+constexpr double kPredictedPhaseBracketDays = 30.0 / 1440.0;
 constexpr double kPhaseBracketDays = 1.0;
+
+// The Sun's mean longitude (Meeus 25.2) runs within 2° of its true one
+// (the equation of the centre): a season lies within 2.1 days of the
+// instant the mean longitude reaches its quarter, and within an hour of the
+// instant the mean longitude plus the equation of the centre does.
+constexpr double kPredictedSeasonBracketDays = 1.0 / 24.0;
+constexpr double kSeasonBracketDays = 2.5;
+
+constexpr double kDeg = astro::kDegreesToRadians;
+
+}  // namespace
+
+PredictedPhase PredictLunarPhase(long lunation, int q) {
+    const double k = double(lunation) + q / 4.0;
+    const double T = k / 1236.85;
+    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
+    double jde = kMeanNewMoonJ2000 + kSynodicMonth * k + 0.00015437 * T2 - 0.000000150 * T3 +
+                 0.00000000073 * T4;
+    const double E = 1.0 - 0.002516 * T - 0.0000074 * T2;
+    const double M = (2.5534 + 29.10535670 * k - 0.0000014 * T2 - 0.00000011 * T3) * kDeg;
+    const double Mp =
+        (201.5643 + 385.81693528 * k + 0.0107582 * T2 + 0.00001238 * T3 - 0.000000058 * T4) * kDeg;
+    const double F =
+        (160.7108 + 390.67050284 * k - 0.0016118 * T2 - 0.00000227 * T3 + 0.000000011 * T4) * kDeg;
+    using std::cos, std::sin;
+    if (q == 0 || q == 2) {
+        const bool full = q == 2;
+        jde += (full ? -0.40614 : -0.40720) * sin(Mp) + (full ? 0.17302 : 0.17241) * E * sin(M) +
+               (full ? 0.01614 : 0.01608) * sin(2 * Mp) + (full ? 0.01043 : 0.01039) * sin(2 * F) +
+               (full ? 0.00734 : 0.00739) * E * sin(Mp - M) -
+               (full ? 0.00515 : 0.00514) * E * sin(Mp + M) +
+               (full ? 0.00209 : 0.00208) * E * E * sin(2 * M) - 0.00111 * sin(Mp - 2 * F) -
+               0.00057 * sin(Mp + 2 * F);
+    } else {
+        jde += -0.62801 * sin(Mp) + 0.17172 * E * sin(M) - 0.01183 * E * sin(Mp + M) +
+               0.00862 * sin(2 * Mp) + 0.00804 * sin(2 * F) + 0.00454 * E * sin(Mp - M) +
+               0.00204 * E * E * sin(2 * M) - 0.00180 * sin(Mp - 2 * F) - 0.00070 * sin(Mp + 2 * F);
+        const double W = 0.00306 - 0.00038 * E * cos(M) + 0.00026 * cos(Mp);
+        jde += q == 1 ? W : -W;
+    }
+    return {jde, F};
+}
+
+std::pair<long, long> LunationsAbout(Window window) {
+    return {long(std::floor((window.beginUT - kMeanNewMoonJ2000) / kSynodicMonth)) - 1,
+            long(std::ceil((window.endUT - kMeanNewMoonJ2000) / kSynodicMonth)) + 1};
+}
+
+namespace {
+
+// The instant (TT) the Sun's mean longitude plus its equation of the
+// centre (Meeus 25.2-25.4) reaches a quarter, in the year about `nearTT`.
+double PredictSeason(int quarter, double nearTT) {
+    const double T0 = (nearTT - astro::kJulianDayJ2000) / astro::kDaysPerJulianCentury;
+    double target = 90.0 * quarter;
+    // The mean longitude's own turn nearest the given instant.
+    const double meanNow = 280.46646 + 36000.76983 * T0;
+    target += 360.0 * std::round((meanNow - target) / 360.0);
+    double T = T0;
+    for (int i = 0; i < 3; ++i) {
+        const double M = (357.52911 + 35999.05029 * T) * kDeg;
+        const double centre = (1.914602 - 0.004817 * T) * std::sin(M) + 0.019993 * std::sin(2 * M);
+        const double longitude = 280.46646 + 36000.76983 * T + 0.0003032 * T * T + centre;
+        T += (target - longitude) / 36000.76983;
+    }
+    return astro::kJulianDayJ2000 + T * astro::kDaysPerJulianCentury;
+}
+
+// The root of a steadily growing f about a predicted instant: by secant
+// steps from it, or else in the wide bracket.
+Search<Instant> RootNear(const std::function<double(const Instant&)>& f, double predictedUT,
+                         double rate, double near, double wide) {
+    auto root = FindRootFrom(f, predictedUT, rate, near);
+    if (root.status == SearchStatus::NoEvent) {
+        root = FindRoot(f, predictedUT - wide, predictedUT + wide);
+    }
+    return root;
+}
+
+// The rates of the Sun's longitude and the Moon's elongation, radians per day.
+constexpr double kSunRate = astro::kTwoPi / 365.2422;
+constexpr double kElongationRate = astro::kTwoPi / kSynodicMonth;
 
 struct ApparentSunMoon {
     double sunLongitude = 0.0;
@@ -106,19 +189,46 @@ Window LocalDay(const astro::CivilTime& day) {
 }
 
 Search<std::vector<CalendarEvent>> SeasonsIn(Window window, std::stop_token stop) {
+    if (!(window.endUT > window.beginUT)) return {SearchStatus::BadWindow, {}};
     const SkyModel sky = CalendarSky();
-    // The quarter of the ecliptic the Sun stands in; a season begins where
-    // it changes.
-    const StateOfTime quarter{
-        [&](const Instant& t) { return int(ApparentSunLongitude(sky, t) / kQuarter) % 4; },
-        std::min(kSeasonStepDays, window.endUT - window.beginUT)};
-    const auto changes = FindChanges(quarter, window, stop);
-    Search<std::vector<CalendarEvent>> result{changes.status, {}};
-    for (const Change& c : changes.value) {
-        // Entering quarter 0 is the March equinox (code 1), quarter 1 the
-        // June solstice, and so on.
-        result.value.push_back({CalendarEvent::Kind::Season, c.after + 1, c.at, std::nullopt});
+    Search<std::vector<CalendarEvent>> result;
+    // Each quarter's crossing in each year the window touches, predicted
+    // and then found on the apparent longitude itself.
+    const double firstTT = Instant::FromUT(window.beginUT).julianDayTT - 366.0;
+    const double lastTT = Instant::FromUT(window.endUT).julianDayTT + 366.0;
+    constexpr double kTropicalYear = 365.24219;
+    for (double year = firstTT; year <= lastTT; year += kTropicalYear) {
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            if (stop.stop_requested()) return {SearchStatus::Cancelled, {}};
+            const double predictedUT = Instant::FromTT(PredictSeason(quarter, year)).julianDayUT;
+            if (predictedUT < window.beginUT - 3.0 || predictedUT > window.endUT + 3.0) continue;
+            const double target = quarter * kQuarter;
+            const auto offset = [&](const Instant& t) {
+                return std::remainder(ApparentSunLongitude(sky, t) - target, astro::kTwoPi);
+            };
+            const auto root = RootNear(offset, predictedUT, kSunRate, kPredictedSeasonBracketDays,
+                                       kSeasonBracketDays);
+            if (root.status == SearchStatus::NotConverged) return {SearchStatus::NotConverged, {}};
+            if (!root.found()) continue;
+            const Instant at = root.value;
+            if (at.julianDayUT < window.beginUT || at.julianDayUT >= window.endUT) continue;
+            // Crossing 0° begins the March equinox (code 1), 90° the June
+            // solstice, and so on.
+            const bool seen =
+                std::any_of(result.value.begin(), result.value.end(), [&](const CalendarEvent& e) {
+                    return std::fabs(e.at.julianDayUT - at.julianDayUT) < 1.0;
+                });
+            if (!seen) {
+                result.value.push_back(
+                    {CalendarEvent::Kind::Season, quarter + 1, at, std::nullopt});
+            }
+        }
     }
+    std::sort(result.value.begin(), result.value.end(),
+              [](const CalendarEvent& a, const CalendarEvent& b) {
+                  return a.at.julianDayUT < b.at.julianDayUT;
+              });
+    result.status = result.value.empty() ? SearchStatus::NoEvent : SearchStatus::Found;
     return result;
 }
 
@@ -126,8 +236,7 @@ Search<std::vector<CalendarEvent>> LunarPhasesIn(Window window, bool withEclipse
                                                  std::stop_token stop) {
     if (!(window.endUT > window.beginUT)) return {SearchStatus::BadWindow, {}};
     const SkyModel sky = CalendarSky();
-    const long first = long(std::floor((window.beginUT - kMeanNewMoonJ2000) / kSynodicMonth)) - 1;
-    const long last = long(std::ceil((window.endUT - kMeanNewMoonJ2000) / kSynodicMonth)) + 1;
+    const auto [first, last] = LunationsAbout(window);
     // Quarter q of the lunation: new moon, first quarter, full moon, last quarter.
     constexpr PhaseCode kCodes[] = {PhaseCode::NewMoon, PhaseCode::FirstQuarter,
                                     PhaseCode::FullMoon, PhaseCode::LastQuarter};
@@ -135,19 +244,23 @@ Search<std::vector<CalendarEvent>> LunarPhasesIn(Window window, bool withEclipse
     for (long k = first; k <= last; ++k) {
         for (int q = 0; q < 4; ++q) {
             if (stop.stop_requested()) return {SearchStatus::Cancelled, {}};
-            const double mean = kMeanNewMoonJ2000 + kSynodicMonth * (double(k) + q / 4.0);
-            if (mean < window.beginUT - 2.0 || mean > window.endUT + 2.0) continue;
+            const bool syzygy = q == 0 || q == 2;
+            const PredictedPhase predicted = PredictLunarPhase(k, q);
+            const bool nearNode = std::fabs(std::sin(predicted.argumentOfLatitude)) <= 0.36;
+            const double predictedUT = Instant::FromTT(predicted.julianDayTT).julianDayUT;
+            if (predictedUT < window.beginUT - 2.0 || predictedUT > window.endUT + 2.0) continue;
             const double target = q * kQuarter;
             const auto offset = [&](const Instant& t) {
                 return std::remainder(MoonElongation(sky, t) - target, astro::kTwoPi);
             };
-            const auto root = FindRoot(offset, mean - kPhaseBracketDays, mean + kPhaseBracketDays);
+            const auto root = RootNear(offset, predictedUT, kElongationRate,
+                                       kPredictedPhaseBracketDays, kPhaseBracketDays);
             if (root.status == SearchStatus::NotConverged) return {SearchStatus::NotConverged, {}};
             if (!root.found()) continue;
             const Instant at = root.value;
             if (at.julianDayUT < window.beginUT || at.julianDayUT >= window.endUT) continue;
             CalendarEvent e{CalendarEvent::Kind::Phase, int(kCodes[q]), at, std::nullopt};
-            if (withEclipses && (q == 0 || q == 2)) {
+            if (withEclipses && syzygy && nearNode) {
                 if (q == 0) {
                     if (const auto s = SolarEclipseNear(at)) {
                         e.eclipse = EclipseReport{true, s->type, s->begin, s->end};

@@ -72,6 +72,21 @@ Search<std::vector<CalendarEvent>> SeasonsIn(Window window, std::stop_token stop
 Search<std::vector<CalendarEvent>> LunarPhasesIn(Window window, bool withEclipses = true,
                                                  std::stop_token stop = {});
 
+// A lunar phase predicted from the mean phase and its largest periodic
+// terms (Meeus, Astronomical Algorithms, 2nd ed., ch. 49), within a few
+// minutes of the true one, with the Moon's mean argument of latitude F
+// then: no eclipse goes with a new or full moon when |sin F| > 0.36
+// (Meeus, ch. 54).
+struct PredictedPhase {
+    double julianDayTT = 0.0;
+    double argumentOfLatitude = 0.0;  // radians
+};
+// Quarter q (0 new moon, 1 first quarter, 2 full moon, 3 last quarter) of
+// lunation k (k = 0: the new moon of 2000-01-06).
+PredictedPhase PredictLunarPhase(long lunation, int quarter);
+// The lunations whose phases can fall within a window (UT), with a margin.
+std::pair<long, long> LunationsAbout(Window window);
+
 // The local civil day of a civil time (its date and zone), as a window.
 Window LocalDay(const astro::CivilTime& day);
 

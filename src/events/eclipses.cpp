@@ -171,28 +171,27 @@ std::optional<EclipseSky> EclipseSky::Around(const Instant& syzygy) {
     EclipseSky e;
     e.window_ = WindowAbout(syzygy);
     // Half a day more than the window, so that contacts at its edges stay on
-    // the fit. Degree 6 leaves the Sun under 0.001″, degree 12 the Moon
-    // under 0.01″ over 1.2 days.
+    // the fit. Degree 12 leaves the Moon under 0.01″ over 1.2 days, and the
+    // Sun, fitted from the same evaluations, far under.
     const Window fitted{e.window_.beginUT - 0.25, e.window_.endUT + 0.25};
-    const PlaceFunction sunPlace = [](const SearchContext& c) -> std::optional<Vector3> {
-        const solar::BodyState& s = c.sun;
-        return astro::RectangularFromSpherical({s.distance, s.declination, s.rightAscension});
-    };
-    const PlaceFunction moonPlace = [](const SearchContext& c) -> std::optional<Vector3> {
-        solar::BodyState s;
-        if (!solar::ComputeMoon(s, c.context)) return std::nullopt;
-        return astro::RectangularFromSpherical({s.distance, s.declination, s.rightAscension});
-    };
-    auto sun = ApparentTrack::Fit(sky, sunPlace, fitted, 6);
-    auto moon = ApparentTrack::Fit(sky, moonPlace, fitted, 12);
-    if (!sun || !moon) return std::nullopt;
-    e.sun_ = *sun;
-    e.moon_ = *moon;
-    SearchContext s;
-    const SkyModelInUse inUse(sky);
-    if (!s.BuildAt(sky, syzygy)) return std::nullopt;
-    e.trueObliquity_ = s.context.trueObliquity;
-    e.nutationLongitude_ = s.context.nutationLongitude;
+    const PlaceFunction places[] = {
+        [](const SearchContext& c) -> std::optional<Vector3> {
+            const solar::BodyState& s = c.sun;
+            return astro::RectangularFromSpherical({s.distance, s.declination, s.rightAscension});
+        },
+        [](const SearchContext& c) -> std::optional<Vector3> {
+            solar::BodyState s;
+            if (!solar::ComputeMoon(s, c.context)) return std::nullopt;
+            return astro::RectangularFromSpherical({s.distance, s.declination, s.rightAscension});
+        }};
+    auto tracks = ApparentTrack::FitEach(sky, places, fitted, 12);
+    if (!tracks) return std::nullopt;
+    e.sun_ = (*tracks)[0];
+    e.moon_ = (*tracks)[1];
+    // The nutation of the sidereal time from the fit's middle node, by the
+    // syzygy: over the window it changes the clock by under a millisecond.
+    e.trueObliquity_ = e.moon_.TrueObliquity();
+    e.nutationLongitude_ = e.moon_.NutationLongitude();
     return e;
 }
 
@@ -396,35 +395,49 @@ std::optional<LunarEclipse> LunarEclipseNear(const Instant& fullMoon) {
 
 Search<Eclipses> EclipsesIn(Window window, std::stop_token stop) {
     if (!(window.endUT > window.beginUT)) return {SearchStatus::BadWindow, {}};
-    // The syzygies from a little before the window (greatest eclipse lies
-    // within hours of them).
-    const Window wider{window.beginUT - 1.0, window.endUT + 1.0};
-    const auto phases = LunarPhasesIn(wider, false, stop);
-    if (phases.status == SearchStatus::Cancelled) return {SearchStatus::Cancelled, {}};
-    if (phases.status != SearchStatus::Found) return {phases.status, {}};
     const SkyModel sky = CalendarSky();
     Search<Eclipses> result;
-    for (const CalendarEvent& p : phases.value) {
-        if (stop.stop_requested()) return {SearchStatus::Cancelled, {}};
-        const bool newMoon = p.code == int(PhaseCode::NewMoon);
-        if (!newMoon && p.code != int(PhaseCode::FullMoon)) continue;
-        // Far from a node the Moon passes too far north or south of the Sun
-        // or the shadow: at the syzygy its latitude is the separation. The
-        // limits (1.6° solar, 1.7° lunar, a little over the largest possible)
-        // leave the marginal eclipses to the search at least separation.
-        const double latitude = std::fabs(MoonLatitude(sky, p.at));
-        if (latitude > (newMoon ? 1.6 : 1.7) * astro::kDegreesToRadians) continue;
-        if (newMoon) {
-            if (auto e = SolarEclipseNear(p.at); e && e->greatest.julianDayUT >= window.beginUT &&
-                                                 e->greatest.julianDayUT < window.endUT) {
-                result.value.solar.push_back(*e);
+    // The new and full moons near a node, as predicted (within minutes of
+    // the true ones, and greatest eclipse lies within hours of them: the
+    // eclipse's own search needs no more).
+    const auto [first, last] = LunationsAbout(window);
+    for (long k = first; k <= last; ++k) {
+        for (const int q : {0, 2}) {
+            if (stop.stop_requested()) return {SearchStatus::Cancelled, {}};
+            const PredictedPhase predicted = PredictLunarPhase(k, q);
+            if (std::fabs(std::sin(predicted.argumentOfLatitude)) > 0.36) continue;
+            const Instant syzygy = Instant::FromTT(predicted.julianDayTT);
+            if (syzygy.julianDayUT < window.beginUT - 1.0 ||
+                syzygy.julianDayUT > window.endUT + 1.0) {
+                continue;
             }
-        } else if (auto e = LunarEclipseNear(p.at); e &&
-                                                    e->greatest.julianDayUT >= window.beginUT &&
-                                                    e->greatest.julianDayUT < window.endUT) {
-            result.value.lunar.push_back(*e);
+            const bool newMoon = q == 0;
+            // Far from a node the Moon passes too far north or south of the
+            // Sun or the shadow: at the syzygy its latitude is about the
+            // separation. The limits (1.6° solar, 1.7° lunar, a little over
+            // the largest possible, and the Moon's latitude moves under
+            // 0.01° in the prediction's minutes) leave the marginal eclipses
+            // to the search at least separation.
+            const double latitude = std::fabs(MoonLatitude(sky, syzygy));
+            if (latitude > (newMoon ? 1.6 : 1.7) * astro::kDegreesToRadians) continue;
+            if (newMoon) {
+                if (auto e = SolarEclipseNear(syzygy); e &&
+                                                       e->greatest.julianDayUT >= window.beginUT &&
+                                                       e->greatest.julianDayUT < window.endUT) {
+                    result.value.solar.push_back(*e);
+                }
+            } else if (auto e = LunarEclipseNear(syzygy);
+                       e && e->greatest.julianDayUT >= window.beginUT &&
+                       e->greatest.julianDayUT < window.endUT) {
+                result.value.lunar.push_back(*e);
+            }
         }
     }
+    const auto byTime = [](const auto& a, const auto& b) {
+        return a.greatest.julianDayUT < b.greatest.julianDayUT;
+    };
+    std::sort(result.value.solar.begin(), result.value.solar.end(), byTime);
+    std::sort(result.value.lunar.begin(), result.value.lunar.end(), byTime);
     result.status = SearchStatus::Found;
     return result;
 }

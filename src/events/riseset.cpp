@@ -1,12 +1,18 @@
 #include "events/riseset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "astro/angles.h"
 #include "astro/constants.h"
+#include "astro/instant_context.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "catalog/star_position.h"
+#include "minor/pipeline.h"
+#include "minor/state.h"
 #include "shell/message_catalogue.h"
 #include "shell/message_numbers.h"
 #include "solar/physical_data.h"
@@ -47,8 +53,12 @@ uint16_t MinuteOfDay(const Instant& at, astro::JulianDay dayStart) {
 }  // namespace
 
 RiseSet::RiseSet(const SkyModel& sky, bool withTwilight, double radiusKm, int fitDegree,
-                 double fitDays)
-    : sky_(sky), radiusKm_(radiusKm), fitDegree_(fitDegree), fitDays_(fitDays) {
+                 double fitDays, double fitTolerance)
+    : sky_(sky),
+      radiusKm_(radiusKm),
+      fitDegree_(fitDegree),
+      fitDays_(fitDays),
+      fitTolerance_(fitTolerance) {
     events_.withTwilight = withTwilight;
 }
 
@@ -64,7 +74,9 @@ SearchStatus RiseSet::FindEvents(const astro::CivilTime& day, std::stop_token st
     if (!track_ || !track_->Covers(needed)) {
         const Window fitted{needed.beginUT, needed.beginUT + fitDays_ + 2.0 * kTrackMarginDays};
         const PlaceFunction place = [this](const SearchContext& s) { return PlaceAt(s); };
-        track_ = ApparentTrack::Fit(sky_, place, fitted, fitDegree_);
+        track_ = fitTolerance_ > 0.0
+                     ? ApparentTrack::FitWithin(sky_, place, fitted, fitDegree_, fitTolerance_)
+                     : ApparentTrack::Fit(sky_, place, fitted, fitDegree_);
         if (!track_) return SearchStatus::ObserverNotPlaceable;
     }
     const ApparentTrack* track = &*track_;
@@ -74,37 +86,100 @@ SearchStatus RiseSet::FindEvents(const astro::CivilTime& day, std::stop_token st
     // The true altitude of the horizon's point when its apparent altitude is 0.
     const double horizon = refraction ? -astro::Refraction(0.0, temperature, pressure) : 0.0;
     const double radius = radiusKm_ / astro::kAstronomicalUnitKm;
-    const auto limbAltitude = [&](const TopocentricPlace& p) {
-        return p.trueAltitude + (radius > 0.0 ? std::asin(radius / p.distance) : 0.0);
+    const double depression = twilightDepression_;
+    const auto limbAltitude = [radius](double trueAltitude, double distance) {
+        return trueAltitude + (radius > 0.0 ? std::asin(radius / distance) : 0.0);
     };
-    const QuantityOfTime aboveHorizon{
-        [&](const Instant& t) { return limbAltitude(track->PlaceAt(t.julianDayUT)) - horizon; },
-        kProbeStepDays};
-    const auto crossings = FindCrossings(aboveHorizon, window, stop);
-    if (crossings.status == SearchStatus::Cancelled) return SearchStatus::Cancelled;
+    // The three quantities of the day: the horizon's point above the
+    // horizon, the Sun's centre above the twilight depression, and the
+    // offset west of the meridian.
+    const auto aboveHorizon = [&](const HorizonPlace& h) {
+        return limbAltitude(h.trueAltitude, h.distance) - horizon;
+    };
+    const auto aboveTwilight = [&](const HorizonPlace& h) { return h.trueAltitude + depression; };
+    const auto at = [track](const Instant& t) { return track->HorizonAt(t.julianDayUT); };
+
+    // One sampling of the place for all three, 30 minutes apart from two
+    // probes before the day to two after it, with the altitude's turning
+    // points between them (its culminations, about 12 h apart, 11.6 h at
+    // the least for the Moon): between two neighbours the altitude, and the
+    // quantities that follow it, are monotonic, so no pair of crossings is
+    // missed, however brief.
+    struct Probe {
+        double t;
+        HorizonPlace place;
+    };
+    std::vector<Probe> probes;
+    {
+        const double begin = window.beginUT - 2.0 * kProbeStepDays;
+        const double end = window.endUT + 2.0 * kProbeStepDays;
+        const auto count = static_cast<size_t>(std::ceil((end - begin) / kProbeStepDays));
+        probes.reserve(count + 8);
+        std::vector<Probe> grid(count + 1);
+        for (size_t i = 0; i <= count; ++i) {
+            if (stop.stop_requested()) return SearchStatus::Cancelled;
+            const double t = begin + (end - begin) * double(i) / double(count);
+            grid[i] = {t, track->HorizonAt(t)};
+        }
+        const auto altitude = [&](const Instant& t) { return at(t).trueAltitude; };
+        probes.push_back(grid.front());
+        for (size_t i = 1; i + 1 < grid.size(); ++i) {
+            const double a = grid[i - 1].place.trueAltitude, b = grid[i].place.trueAltitude,
+                         c = grid[i + 1].place.trueAltitude;
+            const bool maximum = b > a && b >= c;
+            const bool minimum = b < a && b <= c;
+            if (maximum || minimum) {
+                const double t = FindTurningPoint(altitude, grid[i - 1].t, grid[i + 1].t, maximum,
+                                                  kSplitTolerance)
+                                     .t;
+                const Probe turn{t, track->HorizonAt(t)};
+                if (t < grid[i].t) probes.push_back(turn);
+                probes.push_back(grid[i]);
+                if (t >= grid[i].t) probes.push_back(turn);
+            } else {
+                probes.push_back(grid[i]);
+            }
+        }
+        probes.push_back(grid.back());
+    }
+    std::vector<Sample> points(probes.size());
+    const auto crossingsOf = [&](auto quantity) {
+        for (size_t i = 0; i < probes.size(); ++i) {
+            points[i] = {probes[i].t, quantity(probes[i].place)};
+        }
+        return CrossingsBetween([&](const Instant& t) { return quantity(at(t)); }, points, window);
+    };
+
+    const auto crossings = crossingsOf(aboveHorizon);
+    if (crossings.status == SearchStatus::NotConverged) return SearchStatus::NotConverged;
     for (const Crossing& c : crossings.value) {
-        const TopocentricPlace p = track->PlaceAt(c.at.julianDayUT);
         if (c.rising && !events_.riseAt) {
             events_.riseAt = c.at;
             events_.rise = MinuteOfDay(c.at, dayStart);
-            events_.riseAzimuth = p.azimuth;
+            events_.riseAzimuth = track->PlaceAt(c.at.julianDayUT).azimuth;
         } else if (!c.rising && !events_.setAt) {
             events_.setAt = c.at;
             events_.set = MinuteOfDay(c.at, dayStart);
-            events_.setAzimuth = p.azimuth;
+            events_.setAzimuth = track->PlaceAt(c.at.julianDayUT).azimuth;
         }
     }
 
-    // Upper transit: the hour angle passes 0, where its sine turns positive.
-    // The sine turns at ±90°, 12 h apart, so 2-hour probes keep every zero.
-    const QuantityOfTime hourAngle{
-        [&](const Instant& t) { return std::sin(track->PlaceAt(t.julianDayUT).hourAngle); },
-        2.0 / 24.0};
-    const auto transits = FindCrossings(hourAngle, window, stop);
+    // Upper transit: the offset west of the meridian turns positive. Beyond
+    // 0.01 AU nothing crosses the sky faster than the sky turns (that would
+    // take 75 km/s across the line of sight), so the hour angle only grows
+    // and the probes bracket every transit alone; a body nearer than that
+    // is searched with the offset's own turning points.
+    double nearest = INFINITY;
+    for (const Probe& p : probes) nearest = std::min(nearest, p.place.distance);
+    const auto west = [&](const Instant& t) { return at(t).west; };
+    const auto transits = nearest > 0.01 ? crossingsOf([](const HorizonPlace& h) { return h.west; })
+                                         : FindCrossings({west, kProbeStepDays}, window, stop);
     if (transits.status == SearchStatus::Cancelled) return SearchStatus::Cancelled;
+    if (transits.status == SearchStatus::NotConverged) return SearchStatus::NotConverged;
     for (const Crossing& c : transits.value) {
         if (!c.rising) continue;
-        const double altitude = limbAltitude(track->PlaceAt(c.at.julianDayUT));
+        const TopocentricPlace p = track->PlaceAt(c.at.julianDayUT);
+        const double altitude = limbAltitude(p.trueAltitude, p.distance);
         events_.transitAt = c.at;
         events_.transit = MinuteOfDay(c.at, dayStart);
         events_.transitAltitude =
@@ -113,14 +188,8 @@ SearchStatus RiseSet::FindEvents(const astro::CivilTime& day, std::stop_token st
     }
 
     if (withTwilight) {
-        const double depression = twilightDepression_;
-        const QuantityOfTime twilight{[&](const Instant& t) {
-                                          return track->PlaceAt(t.julianDayUT).trueAltitude +
-                                                 depression;
-                                      },
-                                      kProbeStepDays};
-        const auto twilights = FindCrossings(twilight, window, stop);
-        if (twilights.status == SearchStatus::Cancelled) return SearchStatus::Cancelled;
+        const auto twilights = crossingsOf(aboveTwilight);
+        if (twilights.status == SearchStatus::NotConverged) return SearchStatus::NotConverged;
         for (const Crossing& c : twilights.value) {
             if (c.rising && !events_.twilightBeginAt) {
                 events_.twilightBeginAt = c.at;
@@ -137,7 +206,7 @@ SearchStatus RiseSet::FindEvents(const astro::CivilTime& day, std::stop_token st
     } else {
         // No crossing all day: the side of the horizon at any moment is the
         // day's.
-        events_.status = aboveHorizon.value(Instant::FromUT(window.beginUT)) > 0.0
+        events_.status = aboveHorizon(track->HorizonAt(window.beginUT)) > 0.0
                              ? RiseSetStatus::NeverSets
                              : RiseSetStatus::NeverRises;
     }
@@ -220,9 +289,11 @@ std::string RiseSet::EventText() const {
 // --- The family --------------------------------------------------------------
 
 RiseSetSonne::RiseSetSonne(const SkyModel& sky, double twilightDepression)
-    // The Sun's place over eight days: degree 12 follows the nutation's
-    // short terms (9 and 14 days, 0.2″) to under 0.01″.
-    : RiseSet(sky, true, RadiusOf(solar::kSun), 12, 8.0) {
+    // The Sun's place over a month: degree 24 follows the Earth's monthly
+    // swing about the barycentre with the Moon (6″) and the nutation's short
+    // terms (9 and 14 days, 0.2″) to under 0.01″, with one full evaluation a
+    // day and a third to spare (tests/events/riseset_test.cpp).
+    : RiseSet(sky, true, RadiusOf(solar::kSun), 24, 32.0) {
     twilightDepression_ = twilightDepression;
 }
 
@@ -261,6 +332,35 @@ std::optional<astro::Vector3> RiseSetStern::PlaceAt(const SearchContext& s) cons
     return PlaceVector(body, kStarDistanceAu);
 }
 
+RiseSetOrbit::RiseSetOrbit(const SkyModel& sky, const minor::OrbitDataDisk& record,
+                           const minor::PreparedOrbit& orbit)
+    // A day at a time, checked: a comet near a small perihelion or an
+    // asteroid passing the Earth turns faster than any planet, and how fast
+    // is known only from its elements. 0.1″ keeps the crossings within a
+    // fraction of a second.
+    : RiseSet(sky, false, 0.0, 8, 1.0, 0.1 / astro::kArcsecondsPerRadian),
+      record_(record),
+      orbit_(orbit) {}
+
+std::optional<astro::Vector3> RiseSetOrbit::PlaceAt(const SearchContext& s) const {
+    solar::BodyState body;
+    if (!minor::ComputeOrbitBody(body, record_, orbit_, s.context)) return std::nullopt;
+    return PlaceVector(body, body.distance);
+}
+
+RiseSetObjekt::RiseSetObjekt(const SkyModel& sky, double rightAscension, double declination)
+    // Fixed on the sky like a star.
+    : RiseSet(sky, false, 0.0, 4, 8.0),
+      rightAscension_(rightAscension),
+      declination_(declination) {}
+
+std::optional<astro::Vector3> RiseSetObjekt::PlaceAt(const SearchContext& s) const {
+    const astro::EquatorialAngles place =
+        astro::ApparentPlaceOfFixedObject(s.context, rightAscension_, declination_);
+    return astro::RectangularFromSpherical(
+        {kStarDistanceAu, place.declination, place.rightAscension});
+}
+
 // --- The kinds ---------------------------------------------------------------
 
 namespace {
@@ -277,11 +377,25 @@ std::unique_ptr<RiseSet> MakePlanet(const SkyModel& sky, int index) {
     if (index < 0 || index >= solar::kPlanetCount || index == 2) return nullptr;
     return std::make_unique<RiseSetPlanet>(sky, static_cast<solar::PlanetIndex>(index));
 }
+std::unique_ptr<RiseSet> MakeOrbit(const SkyModel& sky, int index) {
+    const auto& records = minor::gOrbitDatabase.records;
+    if (index < 0 || size_t(index) >= records.size()) return nullptr;
+    const minor::OrbitDataDisk& record = records[size_t(index)];
+    const auto orbit = minor::PreparedOrbit::Prepare(record);
+    if (!orbit) return nullptr;
+    return std::make_unique<RiseSetOrbit>(sky, record, *orbit);
+}
 std::unique_ptr<RiseSet> MakeStern(const SkyModel& sky, int index) {
     if (index <= 0) return nullptr;
     const auto record = catalog::ReadStarRecord(static_cast<catalog::StarNumber>(index));
     if (!record) return nullptr;
     return std::make_unique<RiseSetStern>(sky, *record);
+}
+
+std::unique_ptr<RiseSet> MakeObjekt(const SkyModel& sky, int index) {
+    const catalog::DeepSkyRecord* record = catalog::DeepSkyRecordAt(index);
+    if (!record) return nullptr;
+    return std::make_unique<RiseSetObjekt>(sky, record->ra, record->dec);
 }
 
 struct RiseSetKind {
@@ -292,10 +406,9 @@ struct RiseSetKind {
 // Every kind that has a rise and a set, with the member of the family that
 // searches it.
 constexpr RiseSetKind kRiseSetKinds[] = {
-    {solar::ObjectKind::Sun, MakeSonne},     {solar::ObjectKind::Planet, MakePlanet},
-    {solar::ObjectKind::MinorBody, nullptr},  // RiseSetOrbit: with the orbit database
-    {solar::ObjectKind::Moon, MakeMond},     {solar::ObjectKind::Star, MakeStern},
-    {solar::ObjectKind::DeepSky, nullptr},  // RiseSetObjekt: with the deep-sky catalogue
+    {solar::ObjectKind::Sun, MakeSonne},       {solar::ObjectKind::Planet, MakePlanet},
+    {solar::ObjectKind::MinorBody, MakeOrbit}, {solar::ObjectKind::Moon, MakeMond},
+    {solar::ObjectKind::Star, MakeStern},      {solar::ObjectKind::DeepSky, MakeObjekt},
 };
 
 }  // namespace

@@ -31,6 +31,8 @@
 #include "catalog/star_record.h"
 #include "events/search.h"
 #include "events/sky.h"
+#include "minor/orbit_record.h"
+#include "minor/orbital_motion.h"
 #include "solar/body_state.h"
 #include "solar/series_format.h"
 
@@ -89,8 +91,12 @@ class RiseSet {
   protected:
     // The object's place is fitted over `fitDays` days at a time (the day
     // searched and the following ones, which a table of consecutive days
-    // then reuses) with a Chebyshev series of `fitDegree`.
-    RiseSet(const SkyModel& sky, bool withTwilight, double radiusKm, int fitDegree, double fitDays);
+    // then reuses) with a Chebyshev series of `fitDegree`. With a
+    // `fitTolerance` (radians) the fit is checked between its nodes and its
+    // degree raised until it holds: for objects whose motion is not known
+    // beforehand.
+    RiseSet(const SkyModel& sky, bool withTwilight, double radiusKm, int fitDegree, double fitDays,
+            double fitTolerance = 0.0);
 
     SkyModel sky_;
     double twilightDepression_ = kNauticalTwilight;
@@ -99,6 +105,7 @@ class RiseSet {
     double radiusKm_ = 0.0;
     int fitDegree_ = 4;
     double fitDays_ = 1.0;
+    double fitTolerance_ = 0.0;
     std::optional<ApparentTrack> track_;
     RiseSetEvents events_;
 };
@@ -133,19 +140,39 @@ class RiseSetStern : public RiseSet {
     catalog::StarRecord star_;
 };
 
-// RiseSetOrbit (minor bodies, kind 2) and RiseSetObjekt (deep-sky objects,
-// kind 30) join the family when the orbit database and the deep-sky
-// catalogue have records to read: each needs only a PlaceAt and an entry in
-// the kinds' table (riseset.cpp, kRiseSetKinds).
+// An asteroid or comet of the orbit database, by its centre.
+class RiseSetOrbit : public RiseSet {
+  public:
+    RiseSetOrbit(const SkyModel& sky, const minor::OrbitDataDisk& record,
+                 const minor::PreparedOrbit& orbit);
+    std::optional<astro::Vector3> PlaceAt(const SearchContext& s) const override;
+
+  private:
+    minor::OrbitDataDisk record_;
+    minor::PreparedOrbit orbit_;
+};
+
+// A deep-sky object of the catalogue (kind 30), by its mean J2000 place.
+class RiseSetObjekt : public RiseSet {
+  public:
+    RiseSetObjekt(const SkyModel& sky, double rightAscension, double declination);
+    std::optional<astro::Vector3> PlaceAt(const SearchContext& s) const override;
+
+  private:
+    double rightAscension_;
+    double declination_;
+};
 
 // The settings every rise-and-set search uses: the user's nutation and
 // aberration, with the site at the surface, precession, refraction and
 // light time always on.
 SkyModel RiseSetSky(const astro::CorrectionSettings& user, const astro::Observer& site);
 
-// The member of the family for an object: kinds 0 (Sun), 1 (planet), 10
-// (Moon), 21 (star: its StarNumber, read from the catalogue); none for a
-// kind whose records are not there (yet), a bad index or an unreadable star.
+// The member of the family for an object: kinds 0 (Sun), 1 (planet), 2
+// (minor body: its index in minor::gOrbitDatabase), 10 (Moon), 21 (star: its
+// StarNumber, read from the catalogue); none for a kind whose records are
+// not there (yet), a bad index, an unreadable star or elements that cannot
+// be propagated.
 std::unique_ptr<RiseSet> MakeRiseSet(const SkyModel& sky, const solar::ObjectRef& object);
 
 // One day's events of an object, for the ephemeris table and the calendar:

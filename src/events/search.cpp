@@ -14,11 +14,6 @@ bool UsableWindow(const Window& w, double step) {
            std::isfinite(step) && step > 0.0;
 }
 
-struct Sample {
-    double t = 0.0;  // UT days
-    double value = 0.0;
-};
-
 // Samples from two steps before the window to two steps after it, so that
 // a turning point just inside either edge sits between two samples.
 std::vector<double> SampleTimes(const Window& w, double step) {
@@ -31,34 +26,6 @@ std::vector<double> SampleTimes(const Window& w, double step) {
     return times;
 }
 
-// The turning point inside (a, c) by golden-section search on ±f, to a
-// tolerance in days.
-Sample GoldenSection(const std::function<double(const Instant&)>& f, double a, double c,
-                     bool maximum, double tolerance) {
-    const double sign = maximum ? -1.0 : 1.0;
-    const auto g = [&](double t) { return sign * f(Instant::FromUT(t)); };
-    constexpr double kRatio = 0.6180339887498949;
-    double x1 = c - kRatio * (c - a), x2 = a + kRatio * (c - a);
-    double g1 = g(x1), g2 = g(x2);
-    while (c - a > tolerance) {
-        if (g1 < g2) {
-            c = x2;
-            x2 = x1;
-            g2 = g1;
-            x1 = c - kRatio * (c - a);
-            g1 = g(x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            g1 = g2;
-            x2 = a + kRatio * (c - a);
-            g2 = g(x2);
-        }
-    }
-    const double t = g1 < g2 ? x1 : x2;
-    return {t, sign * std::min(g1, g2)};
-}
-
 // Samples of f plus its turning points between them, in time order. The
 // quantity is monotonic between two neighbours of the result.
 struct Profile {
@@ -66,12 +33,6 @@ struct Profile {
     std::vector<Extremum> extrema;
     bool cancelled = false;
 };
-
-// Turning points found only to split the quantity into monotonic pieces
-// need less: 10 s leaves the value at the located point within 10⁻⁵ of the
-// true extremum for any altitude (a pair of crossings seconds apart could
-// hide in that).
-constexpr double kSplitTolerance = 10.0 / 86400.0;
 
 Profile ProfileOf(const QuantityOfTime& f, const Window& w, const std::stop_token& stop,
                   double extremumTolerance) {
@@ -93,7 +54,7 @@ Profile ProfileOf(const QuantityOfTime& f, const Window& w, const std::stop_toke
         const bool maximum = b.value > a.value && b.value >= c.value;
         const bool minimum = b.value < a.value && b.value <= c.value;
         if (maximum || minimum) {
-            const Sample e = GoldenSection(f.value, a.t, c.t, maximum, extremumTolerance);
+            const Sample e = FindTurningPoint(f.value, a.t, c.t, maximum, extremumTolerance);
             p.extrema.push_back({Instant::FromUT(e.t), e.value, maximum});
             // The turning point goes between the samples it lies between.
             if (e.t < b.t) {
@@ -125,6 +86,91 @@ Instant Instant::FromTT(double julianDayTT) {
     double ut = julianDayTT - astro::DeltaT(julianDayTT) / kSecondsPerDay;
     for (int i = 0; i < 3; ++i) ut = julianDayTT - astro::DeltaT(ut) / kSecondsPerDay;
     return {julianDayTT, ut};
+}
+
+Search<Instant> FindRootFrom(const std::function<double(const Instant&)>& f,
+                             astro::JulianDay predicted, double rate, double reach) {
+    if (!(rate != 0.0) || !std::isfinite(rate) || !std::isfinite(predicted)) {
+        return {SearchStatus::BadWindow, {}};
+    }
+    double t0 = predicted, f0 = f(Instant::FromUT(t0));
+    double t1 = t0 - f0 / rate;
+    for (int step = 0; step < 12; ++step) {
+        if (!(std::fabs(t1 - predicted) <= reach)) break;
+        if (std::fabs(t1 - t0) <= 0.5 * kTimeTolerance)
+            return {SearchStatus::Found, Instant::FromUT(t1)};
+        const double f1 = f(Instant::FromUT(t1));
+        if (f1 == 0.0) return {SearchStatus::Found, Instant::FromUT(t1)};
+        // The secant, or the expected rate where the two values agree.
+        const double slope = f1 != f0 ? (f1 - f0) / (t1 - t0) : rate;
+        if ((slope > 0.0) != (rate > 0.0)) break;  // not the steady quantity it was said to be
+        t0 = t1;
+        f0 = f1;
+        t1 = t1 - f1 / slope;
+    }
+    return {SearchStatus::NoEvent, {}};
+}
+
+Sample FindTurningPoint(const std::function<double(const Instant&)>& f, astro::JulianDay a,
+                        astro::JulianDay c, bool maximum, double tolerance) {
+    // Brent's minimisation of ±f (Numerical Recipes, 3rd ed., 10.3).
+    const double sign = maximum ? -1.0 : 1.0;
+    const auto g = [&](double t) { return sign * f(Instant::FromUT(t)); };
+    constexpr double kGolden = 0.3819660112501051;
+    double x = a + kGolden * (c - a), w = x, v = x;
+    double fx = g(x), fw = fx, fv = fx;
+    double d = 0.0, e = 0.0;
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        const double middle = 0.5 * (a + c);
+        const double tol1 = 0.25 * tolerance, tol2 = 2.0 * tol1;
+        if (std::fabs(x - middle) <= tol2 - 0.5 * (c - a)) break;
+        bool golden = true;
+        if (std::fabs(e) > tol1) {
+            // The parabola through x, w and v.
+            const double r = (x - w) * (fx - fv);
+            double q = (x - v) * (fx - fw);
+            double p = (x - v) * q - (x - w) * r;
+            q = 2.0 * (q - r);
+            if (q > 0.0) p = -p;
+            q = std::fabs(q);
+            const double previous = e;
+            e = d;
+            if (std::fabs(p) < std::fabs(0.5 * q * previous) && p > q * (a - x) &&
+                p < q * (c - x)) {
+                d = p / q;
+                const double u = x + d;
+                if (u - a < tol2 || c - u < tol2) d = middle > x ? tol1 : -tol1;
+                golden = false;
+            }
+        }
+        if (golden) {
+            e = x >= middle ? a - x : c - x;
+            d = kGolden * e;
+        }
+        const double u = std::fabs(d) >= tol1 ? x + d : x + (d > 0.0 ? tol1 : -tol1);
+        const double fu = g(u);
+        if (fu <= fx) {
+            (u >= x ? a : c) = x;
+            v = w;
+            fv = fw;
+            w = x;
+            fw = fx;
+            x = u;
+            fx = fu;
+        } else {
+            (u < x ? a : c) = u;
+            if (fu <= fw || w == x) {
+                v = w;
+                fv = fw;
+                w = u;
+                fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u;
+                fv = fu;
+            }
+        }
+    }
+    return {x, sign * fx};
 }
 
 Search<Instant> FindRoot(const std::function<double(const Instant&)>& f, astro::JulianDay a,
@@ -187,20 +233,17 @@ Search<Instant> FindRoot(const std::function<double(const Instant&)>& f, astro::
     return {SearchStatus::NotConverged, Instant::FromUT(b)};
 }
 
-Search<std::vector<Crossing>> FindCrossings(const QuantityOfTime& f, Window window,
-                                            std::stop_token stop) {
+Search<std::vector<Crossing>> CrossingsBetween(const std::function<double(const Instant&)>& f,
+                                               std::span<const Sample> points, Window window) {
     Search<std::vector<Crossing>> result;
-    if (!UsableWindow(window, f.stepDays)) return {SearchStatus::BadWindow, {}};
-    const Profile p = ProfileOf(f, window, stop, kSplitTolerance);
-    if (p.cancelled) return {SearchStatus::Cancelled, {}};
-    for (size_t i = 0; i + 1 < p.points.size(); ++i) {
-        const Sample& a = p.points[i];
-        const Sample& b = p.points[i + 1];
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const Sample& a = points[i];
+        const Sample& b = points[i + 1];
         if (b.t < window.beginUT || a.t >= window.endUT) continue;
         const bool rising = a.value <= 0.0 && b.value > 0.0;
         const bool falling = a.value > 0.0 && b.value <= 0.0;
         if (!rising && !falling) continue;
-        const Search<Instant> root = FindRoot(f.value, a.t, b.t);
+        const Search<Instant> root = FindRoot(f, a.t, b.t);
         if (root.status == SearchStatus::NotConverged) return {SearchStatus::NotConverged, {}};
         if (root.found() && Inside(window, root.value.julianDayUT)) {
             result.value.push_back({root.value, rising});
@@ -208,6 +251,14 @@ Search<std::vector<Crossing>> FindCrossings(const QuantityOfTime& f, Window wind
     }
     if (!result.value.empty()) result.status = SearchStatus::Found;
     return result;
+}
+
+Search<std::vector<Crossing>> FindCrossings(const QuantityOfTime& f, Window window,
+                                            std::stop_token stop) {
+    if (!UsableWindow(window, f.stepDays)) return {SearchStatus::BadWindow, {}};
+    const Profile p = ProfileOf(f, window, stop, kSplitTolerance);
+    if (p.cancelled) return {SearchStatus::Cancelled, {}};
+    return CrossingsBetween(f.value, p.points, window);
 }
 
 Search<std::vector<Extremum>> FindExtrema(const QuantityOfTime& f, Window window,

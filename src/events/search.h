@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <stop_token>
 #include <vector>
 
@@ -88,6 +89,40 @@ struct Extremum {
     double value = 0.0;
     bool maximum = false;
 };
+
+// The zero of a smooth quantity that moves steadily one way (a longitude,
+// an elongation) near a predicted instant: secant steps from the prediction
+// and a first step at the expected rate (value per day), to kTimeTolerance.
+// NoEvent when the steps leave ±`reach` days of the prediction or do not
+// settle within 12 steps: the caller then brackets the root (FindRoot).
+Search<Instant> FindRootFrom(const std::function<double(const Instant&)>& f,
+                             astro::JulianDay predicted, double rate, double reach);
+
+// A value of a quantity at an instant (UT).
+struct Sample {
+    astro::JulianDay t = 0.0;
+    double value = 0.0;
+};
+
+// The turning point of f between a and c (a < c) that the samples there
+// show, a maximum or a minimum, to a tolerance in days: Brent's method
+// (parabolic steps through the last three points, golden sections where
+// they would not shrink the bracket).
+Sample FindTurningPoint(const std::function<double(const Instant&)>& f, astro::JulianDay a,
+                        astro::JulianDay c, bool maximum, double tolerance);
+
+// Turning points found only to split a quantity into monotonic pieces need
+// no more than this: 10 s leaves the value at the located point within 10⁻⁵
+// of the true extremum for any altitude.
+inline constexpr double kSplitTolerance = 10.0 / 86400.0;
+
+// The crossings of zero of f between consecutive points (samples and
+// turning points in time order, between which f is monotonic), each refined
+// with FindRoot; those outside the window are left out. Several quantities
+// that turn together (an altitude above different horizons) share one
+// sampling this way.
+Search<std::vector<Crossing>> CrossingsBetween(const std::function<double(const Instant&)>& f,
+                                               std::span<const Sample> points, Window window);
 
 // Every crossing of zero in the window, in time order. Found with at least
 // one crossing, else NoEvent.

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "astro/instant_context.h"
@@ -66,6 +67,16 @@ struct TopocentricPlace {
     double distance = 0.0;
 };
 
+// The cheap probe of the searches, from vectors alone: the true altitude of
+// the centre, the object's offset west of the meridian (the sine of its hour
+// angle times the cosine of its declination, which turns positive at the
+// upper transit) and its distance from the site (AU).
+struct HorizonPlace {
+    double trueAltitude = 0.0;
+    double west = 0.0;
+    double distance = 0.0;
+};
+
 class ApparentTrack {
   public:
     // Fits the place over the window with `degree` + 1 pipeline evaluations
@@ -73,6 +84,17 @@ class ApparentTrack {
     // probes add the site). None when the object cannot be placed.
     static std::optional<ApparentTrack> Fit(const SkyModel& sky, const PlaceFunction& place,
                                             Window window, int degree);
+    // Several objects fitted from the same pipeline evaluations (the Sun
+    // and the Moon of an eclipse), one track each, in order.
+    static std::optional<std::vector<ApparentTrack>> FitEach(const SkyModel& sky,
+                                                             std::span<const PlaceFunction> places,
+                                                             Window window, int degree);
+    // The same, checked halfway between the nodes against the pipeline and
+    // refitted at twice the degree (up to kMaxCheckedDegree) until the
+    // direction agrees within `tolerance` radians there.
+    static std::optional<ApparentTrack> FitWithin(const SkyModel& sky, const PlaceFunction& place,
+                                                  Window window, int degree, double tolerance);
+    static constexpr int kMaxCheckedDegree = 64;
 
     astro::Vector3 GeocentricAt(astro::JulianDay julianDayUT) const;
     // Whether the fit covers a window.
@@ -80,6 +102,10 @@ class ApparentTrack {
         return w.beginUT >= window_.beginUT && w.endUT <= window_.endUT;
     }
     TopocentricPlace PlaceAt(astro::JulianDay julianDayUT) const;
+    HorizonPlace HorizonAt(astro::JulianDay julianDayUT) const;
+    // The nutation terms of the sidereal time, from the window's middle.
+    double TrueObliquity() const { return trueObliquity_; }
+    double NutationLongitude() const { return nutationLongitude_; }
 
   private:
     Window window_;
@@ -90,6 +116,11 @@ class ApparentTrack {
     // over a day they change the clock by under a millisecond.
     double trueObliquity_ = 0.0;
     double nutationLongitude_ = 0.0;
+    // The local apparent sidereal time is linear in UT over the window:
+    // its value at the window's middle and its rate (radians per day).
+    double siderealAtMiddle_ = 0.0;
+    double siderealRate_ = 0.0;
+    astro::Vector3 siteAtZero_;  // the site's geocentric vector at sidereal time 0, AU
 };
 
 }  // namespace vantor::events

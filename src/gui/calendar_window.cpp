@@ -242,6 +242,8 @@ void CalendarWindow::EntrySelected() {
     const astro::CalendarDate d = LocalMinute(e.at.julianDayUT, zone_);
     const int minute = int(std::lround(d.dayFraction * 1440.0)) % 1440;
     gMainTime.SetDateTime(d.day, d.month, d.year, minute / 60, minute % 60, 0);
+    // A chosen instant stays: the clock's automatic update would replace it.
+    gClock.followClock = false;
     ShowDay(d.day, d.month, d.year);
     if (instantChosen_) instantChosen_();
 }

@@ -55,7 +55,7 @@ PictureResult SaveImage(QSaveFile& out, const std::filesystem::path& file, Pictu
     PictureResult result;
     {
         QtRaster raster(image);
-        raster.UseGeneratedStarShapes(scale);
+        UseChartStarShapes(raster, scale);
         chart::NeverStop never;
         chart::ChartTarget target{&raster,
                                   {0, 0, image.width(), image.height()},

@@ -1,6 +1,7 @@
 #include "gui/chart_widget.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +29,11 @@ constexpr int kPollIntervalMilliseconds = 15;
 
 // A drag shorter than this (logical pixels) is a click, not a zoom circle.
 constexpr double kLargestClickRadius = 9.0;
+// A press this close to a drawn object (logical pixels beyond its mark) is
+// on the object; a pan starts only farther away.
+constexpr double kPickDistance = 8.0;
+// A pan starts once the pointer has moved this far.
+constexpr double kPanThreshold = 3.0;
 
 // The chart asks the window, while it draws, whether to stop.
 class WidgetMonitor final : public chart::RedrawMonitor {
@@ -189,6 +195,7 @@ void ChartWidget::Redraw() {
 
 bool ChartWidget::DrawChart(QImage& target, double pixelRatio, chart::ChartContext& context) {
     QtRaster raster(target);
+    UseChartStarShapes(raster, pixelRatio);
     const QScreen* screen = this->screen();
     const QSize screenSize = screen ? screen->size() : QSize(1024, 768);
     chart::ChartTarget chartTarget;
@@ -307,6 +314,7 @@ void ChartWidget::keyPressEvent(QKeyEvent* event) {
             return;
     }
     Navigate(code);
+    if (code != chart::kNavigateZoomIn && code != chart::kNavigateZoomOut) emit Panned();
 }
 
 void ChartWidget::ZoomAbout(QPointF logical, int code) {
@@ -317,6 +325,24 @@ void ChartWidget::ZoomAbout(QPointF logical, int code) {
     Navigate(code);
 }
 
+solar::ObjectRef ChartWidget::NearestObject(const QPointF& logical, bool* onIt) const {
+    if (onIt) *onIt = false;
+    if (image_.isNull()) return {solar::ObjectKind::Sun, -1};
+    const QPoint device = ToDevice(logical);
+    const solar::ObjectRef found = chart::FindNearestObject(device.x(), device.y());
+    if (onIt && found.index >= 0) {
+        if (const auto p = PositionOf(found); p && p->Drawn()) {
+            double reach = kPickDistance * devicePixelRatioF();
+            if (found.kind == solar::ObjectKind::Star &&
+                static_cast<size_t>(found.index) < chart::gPositions.starRadii.size()) {
+                reach += chart::gPositions.starRadii[static_cast<size_t>(found.index)];
+            }
+            *onIt = std::hypot(p->x - device.x(), p->y - device.y()) <= reach;
+        }
+    }
+    return found;
+}
+
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
@@ -324,29 +350,50 @@ void ChartWidget::mousePressEvent(QMouseEvent* event) {
     }
     setFocus(Qt::MouseFocusReason);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers & Qt::ShiftModifier) {
-        ZoomAbout(event->position(), chart::kNavigateZoomIn);
-        return;
-    }
-    if (modifiers & Qt::AltModifier) {
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    if ((modifiers & Qt::AltModifier) || (shift && control)) {
         ZoomAbout(event->position(), chart::kNavigateZoomOut);
         return;
     }
-    if (context_.frame == chart::ChartFrame::Space || image_.isNull()) return;
-    const QPoint device = ToDevice(event->position());
-    const solar::ObjectRef found = chart::FindNearestObject(device.x(), device.y());
-    dragStart_ = event->position();
-    dragCurrent_ = event->position();
-    if (found.index >= 0) {
-        MarkObject(found);
-        emit ObjectIdentified(found);
+    if (shift) {
+        ZoomAbout(event->position(), chart::kNavigateZoomIn);
+        return;
     }
+    if (context_.frame == chart::ChartFrame::Space || image_.isNull()) return;
+    bool onObject = false;
+    const solar::ObjectRef found = NearestObject(event->position(), &onObject);
+    if (onObject || control) {
+        // On an object, or with Ctrl: the object is identified and a drag
+        // zooms into the dragged circle.
+        dragStart_ = event->position();
+        dragCurrent_ = event->position();
+        if (found.index >= 0) {
+            MarkObject(found);
+            emit ObjectIdentified(found);
+        }
+        return;
+    }
+    pan_ = PanDrag{event->position(), chart::gChartView, context_, found, false};
 }
 
 void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
     if (dragStart_) {
         dragCurrent_ = event->position();
         update();
+    }
+    if (pan_) {
+        const QPointF d = event->position() - pan_->start;
+        if (pan_->moved || std::hypot(d.x(), d.y()) > kPanThreshold) {
+            pan_->moved = true;
+            const QPoint from = ToDevice(pan_->start);
+            const QPoint to = ToDevice(event->position());
+            if (chart::PanChart(pan_->context, pan_->view, from.x(), from.y(), to.x(), to.y())) {
+                RequestRedraw();
+                emit Panned();
+                emit ViewChanged();
+            }
+        }
     }
     if (pointerCoordinates_) {
         const QString text = CoordinatesText(event->position());
@@ -355,7 +402,17 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !dragStart_) return;
+    if (event->button() != Qt::LeftButton) return;
+    if (pan_) {
+        const PanDrag pan = *pan_;
+        pan_.reset();
+        if (!pan.moved && pan.nearest.index >= 0) {
+            MarkObject(pan.nearest);
+            emit ObjectIdentified(pan.nearest);
+        }
+        return;
+    }
+    if (!dragStart_) return;
     const QPointF start = *dragStart_;
     dragStart_.reset();
     update();
@@ -367,6 +424,29 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
         RequestRedraw();
         emit ViewChanged();
     }
+}
+
+void ChartWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || context_.frame == chart::ChartFrame::Space) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    dragStart_.reset();
+    pan_.reset();
+    const solar::ObjectRef found = NearestObject(event->position());
+    if (found.index >= 0) {
+        MarkObject(found);
+        emit CentreRequested(found);
+    }
+}
+
+void ChartWidget::contextMenuEvent(QContextMenuEvent* event) {
+    dragStart_.reset();
+    pan_.reset();
+    const solar::ObjectRef found = NearestObject(QPointF(event->pos()));
+    if (found.index >= 0) MarkObject(found);
+    emit ContextMenuRequested(found, event->globalPos());
+    event->accept();
 }
 
 void ChartWidget::wheelEvent(QWheelEvent* event) {

@@ -7,12 +7,16 @@
 // redraw is drawn next (a slow redraw is abandoned for it at once), so a
 // long redraw never freezes the window and a held key keeps moving.
 //
-// Pointer handling: a left click identifies the nearest drawn object, a
-// drag from the click point zooms into the dragged circle, Shift and Alt
-// clicks zoom in and out about the clicked point, the wheel zooms, and the
-// coordinates under the pointer are reported when asked for. Keys: the
-// arrows pan, Home, Page Up, End and Page Down pan diagonally, + and −
-// zoom, Esc stops a redraw.
+// Pointer handling: a left click identifies the nearest drawn object (a
+// click on empty sky too: the nearest object wins however far), dragging
+// empty sky pans the chart, a drag that starts on an object or with Ctrl
+// held zooms into the dragged circle, Shift-click zooms in about the
+// clicked point and Alt-click or Ctrl+Shift-click (for window managers
+// that take Alt) zooms out, a double-click asks for the chart to be
+// centred on the nearest object, a right click asks for the object's menu,
+// the wheel zooms, and the coordinates under the pointer are reported when
+// asked for. Keys: the arrows pan, Home, Page Up, End and Page Down pan
+// diagonally, + and − zoom, Esc stops a redraw.
 #pragma once
 
 #include <QElapsedTimer>
@@ -89,6 +93,14 @@ class ChartWidget final : public QWidget {
     // The chart cannot be drawn for this state (e.g. an observer's body
     // that cannot be placed at the instant).
     void RedrawFailed(const QString& reason);
+    // A double-click: centre the chart on this object (hit-testing's
+    // reference: a star by its cache index).
+    void CentreRequested(solar::ObjectRef object);
+    // A right click on the chart: the menu of the nearest object (index -1:
+    // none) at a point of the screen.
+    void ContextMenuRequested(solar::ObjectRef object, QPoint globalPosition);
+    // The user moved the chart's centre by hand (a pan drag or a pan key).
+    void Panned();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,11 +110,15 @@ class ChartWidget final : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
     void Redraw();
     void ZoomAbout(QPointF logical, int code);
+    // The nearest drawn object to a point, and whether the point is on it.
+    solar::ObjectRef NearestObject(const QPointF& logical, bool* onIt = nullptr) const;
     QString CoordinatesText(const QPointF& logical) const;
 
     QImage image_;
@@ -122,6 +138,16 @@ class ChartWidget final : public QWidget {
     bool pointerCoordinates_ = false;
     std::optional<QPointF> dragStart_;
     QPointF dragCurrent_;
+    // A press on empty sky: a drag pans from the view and chart of the
+    // press; a release without moving identifies the nearest object.
+    struct PanDrag {
+        QPointF start;
+        chart::ChartView view;
+        chart::ChartContext context;
+        solar::ObjectRef nearest;
+        bool moved = false;
+    };
+    std::optional<PanDrag> pan_;
     solar::ObjectRef marked_{solar::ObjectKind::Sun, -1};
 };
 

@@ -74,11 +74,15 @@ QImage DrawEclipseMap(const events::SolarEclipse& eclipse, const events::Eclipse
     DrawTrack(p, path.south);
     p.setPen(QPen(QColor(255, 60, 40), 2.5));
     DrawTrack(p, path.central);
-    // Greatest eclipse.
+    // Greatest eclipse: a white cross outlined in black, seen on the ice
+    // caps as on the oceans.
     const QPointF greatest = EclipseMapPixel(eclipse.longitude, eclipse.latitude);
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(greatest - QPointF(6, 6), greatest + QPointF(6, 6));
-    p.drawLine(greatest - QPointF(6, -6), greatest + QPointF(6, -6));
+    for (const auto& [colour, width] :
+         {std::pair{QColor(Qt::black), 4.5}, std::pair{QColor(Qt::white), 2.0}}) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(greatest - QPointF(6, 6), greatest + QPointF(6, 6));
+        p.drawLine(greatest - QPointF(6, -6), greatest + QPointF(6, -6));
+    }
     if (now && now->type >= events::kCentralAnnular) {
         p.setPen(QPen(Qt::black, 1.5));
         p.setBrush(QColor(20, 20, 20));

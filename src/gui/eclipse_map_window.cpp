@@ -42,7 +42,8 @@ QString UtText(double julianDayUT) {
 
 }  // namespace
 
-EclipseMapWindow::EclipseMapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+EclipseMapWindow::EclipseMapWindow(std::function<void()> instantChosen, QWidget* parent)
+    : QWidget(parent, Qt::Window), instantChosen_(std::move(instantChosen)) {
     setObjectName(QStringLiteral("eclipseMapWindow"));
     setWindowTitle(tr("Solar eclipse map"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,6 +52,8 @@ EclipseMapWindow::EclipseMapWindow(QWidget* parent) : QWidget(parent, Qt::Window
     year_ = new QSpinBox(this);
     year_->setRange(-1999, 3000);
     year_->setValue(gMainTime.year());
+    // A year typed digit by digit is searched once, when it is complete.
+    year_->setKeyboardTracking(false);
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("eclipseList"));
     list_->setMinimumContentsLength(30);
@@ -64,6 +67,9 @@ EclipseMapWindow::EclipseMapWindow(QWidget* parent) : QWidget(parent, Qt::Window
     play_->setCheckable(true);
     timer_ = new QTimer(this);
     timer_->setInterval(60);
+    use_ = new QPushButton(tr("Set the &chart's instant"), this);
+    use_->setObjectName(QStringLiteral("useEclipseInstant"));
+    use_->setEnabled(false);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("Year"), this));
@@ -72,6 +78,7 @@ EclipseMapWindow::EclipseMapWindow(QWidget* parent) : QWidget(parent, Qt::Window
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(play_);
     bottom->addWidget(slider_, 1);
+    bottom->addWidget(use_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(map_);
@@ -88,6 +95,7 @@ EclipseMapWindow::EclipseMapWindow(QWidget* parent) : QWidget(parent, Qt::Window
             timer_->stop();
         }
     });
+    connect(use_, &QPushButton::clicked, this, &EclipseMapWindow::UseShownInstant);
     connect(timer_, &QTimer::timeout, this,
             [this] { slider_->setValue((slider_->value() + 1) % (kSteps + 1)); });
     SearchYear(year_->value() == 0 ? 1 : year_->value());
@@ -122,9 +130,12 @@ void EclipseMapWindow::ShowFound(std::vector<events::SolarEclipse> found) {
     const QSignalBlocker block(list_);
     list_->clear();
     for (const events::SolarEclipse& e : eclipses_) {
-        list_->addItem(UtText(e.greatest.julianDayUT).left(10) + "  " + tr(TypeName(e)));
+        // The date part (a year before our era has its sign and five digits).
+        const QString when = UtText(e.greatest.julianDayUT);
+        list_->addItem(when.left(when.indexOf(' ')) + "  " + tr(TypeName(e)));
     }
     current_ = -1;
+    use_->setEnabled(!eclipses_.empty());
     if (eclipses_.empty()) {
         caption_->setText(tr("No solar eclipse in %1").arg(year_->value()));
         map_->setPixmap(QPixmap::fromImage(world_));
@@ -150,6 +161,7 @@ void EclipseMapWindow::ShowStep(int step) {
     const double begin = e.centralBegin ? e.centralBegin->julianDayUT : e.begin.julianDayUT;
     const double end = e.centralEnd ? e.centralEnd->julianDayUT : e.end.julianDayUT;
     const double t = begin + (end - begin) * step / double(kSteps);
+    shown_ = t;
     const events::CentralLinePoint p = sky_->CentralPointAt(events::Instant::FromUT(t));
     map_->setPixmap(QPixmap::fromImage(DrawEclipseMap(e, path_, world_, p)));
     QString text = QString("%1   ").arg(UtText(t));
@@ -169,6 +181,27 @@ void EclipseMapWindow::ShowStep(int step) {
 
 QString EclipseMapWindow::Caption() const {
     return caption_->text();
+}
+
+QImage EclipseMapWindow::Map() const {
+    return map_->pixmap().toImage();
+}
+
+const events::SolarEclipse* EclipseMapWindow::Current() const {
+    return current_ >= 0 && current_ < int(eclipses_.size()) ? &eclipses_[size_t(current_)]
+                                                             : nullptr;
+}
+
+void EclipseMapWindow::UseShownInstant() {
+    if (!Current()) return;
+    // The shown instant on the main clock, to the second.
+    const double zone = gMainTime.zone();
+    const double second = std::round((shown_ + zone / 24.0) * 86400.0) / 86400.0 - zone / 24.0;
+    const astro::CalendarDate d = astro::CalendarFromJulianDay(second + 1e-9, zone);
+    const int s = int(std::lround(d.dayFraction * 86400.0)) % 86400;
+    gMainTime.SetDateTime(d.day, d.month, d.year, s / 3600, s / 60 % 60, s % 60);
+    gClock.followClock = false;
+    if (instantChosen_) instantChosen_();
 }
 
 }  // namespace vantor::gui

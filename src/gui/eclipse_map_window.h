@@ -1,11 +1,13 @@
 // The solar-eclipse map window: the solar eclipses of a year in a list, the
 // chosen one's map (gui/eclipse_map.h), and the point of its central line
 // moving over the map in time steps, with the local duration of totality or
-// annularity. The eclipses are searched off the GUI thread.
+// annularity. The eclipses are searched off the GUI thread. A button sets
+// the main instant to the one shown.
 #pragma once
 
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -24,7 +26,8 @@ namespace vantor::gui {
 class EclipseMapWindow final : public QWidget {
     Q_OBJECT
   public:
-    explicit EclipseMapWindow(QWidget* parent = nullptr);
+    // `instantChosen` is called after the window set the main instant.
+    explicit EclipseMapWindow(std::function<void()> instantChosen = {}, QWidget* parent = nullptr);
     ~EclipseMapWindow() override;
 
     void SearchYear(int year);
@@ -33,6 +36,12 @@ class EclipseMapWindow final : public QWidget {
     // Moves the central-line point to a fraction (0..1) of the central phase.
     void ShowStep(int step);
     QString Caption() const;
+    // The instant shown (UT), and the map as drawn for it.
+    double ShownInstant() const { return shown_; }
+    QImage Map() const;
+    const events::SolarEclipse* Current() const;
+    // Sets the main instant to the one shown (to the second).
+    void UseShownInstant();
 
   signals:
     void Found();
@@ -48,6 +57,9 @@ class EclipseMapWindow final : public QWidget {
     QSlider* slider_;
     QPushButton* play_;
     QTimer* timer_;
+    QPushButton* use_;
+    std::function<void()> instantChosen_;
+    double shown_ = 0.0;
     QImage world_;
     std::vector<events::SolarEclipse> eclipses_;
     std::optional<events::EclipseSky> sky_;

@@ -4,27 +4,40 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScreen>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include <nlohmann/json.hpp>
 #include "astro/angles.h"
+#include "catalog/deep_sky_edit.h"
 #include "chart/navigation.h"
+#include "chart/positions.h"
 #include "chart/settings.h"
 #include "gui/calendar_window.h"
 #include "gui/chart_output.h"
 #include "gui/chart_widget.h"
+#include "gui/close_approach_window.h"
+#include "gui/deep_sky_editor.h"
 #include "gui/eclipse_map_window.h"
 #include "gui/info_window.h"
 #include "gui/minor_install_dialog.h"
 #include "gui/navigation_pad.h"
+#include "gui/object_info.h"
 #include "gui/orbit_database_window.h"
 #include "gui/place_panel.h"
 #include "gui/places_window.h"
@@ -32,11 +45,13 @@
 #include "gui/project.h"
 #include "gui/qt_requester.h"
 #include "gui/screen_mode_dialog.h"
+#include "gui/search_window.h"
 #include "gui/table_window.h"
 #include "gui/time_panel.h"
 #include "shell/environment.h"
 #include "shell/error_reporters.h"
 #include "shell/requester.h"
+#include "solar/instant_context.h"
 
 namespace vantor::gui {
 namespace {
@@ -51,6 +66,50 @@ QString ProjectFilter() {
     return QObject::tr("Vantor projects (*%1);;All files (*)")
         .arg(QString::fromUtf8(kProjectExtension.data(), kProjectExtension.size()));
 }
+
+// Red on black for every window of the program, kept dim so that the eyes
+// stay adapted to the dark.
+QPalette NightPalette() {
+    QPalette p;
+    const QColor text(215, 0, 0), dim(120, 0, 0), window(22, 0, 0), base(12, 0, 0),
+        button(40, 0, 0), highlight(110, 0, 0);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, base);
+        p.setColor(group, QPalette::AlternateBase, window);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Button, button);
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::BrightText, QColor(255, 0, 0));
+        p.setColor(group, QPalette::Highlight, highlight);
+        p.setColor(group, QPalette::HighlightedText, QColor(255, 0, 0));
+        p.setColor(group, QPalette::ToolTipBase, window);
+        p.setColor(group, QPalette::ToolTipText, text);
+        p.setColor(group, QPalette::PlaceholderText, dim);
+        p.setColor(group, QPalette::Link, QColor(240, 0, 0));
+        p.setColor(group, QPalette::LinkVisited, QColor(170, 0, 0));
+        p.setColor(group, QPalette::Light, QColor(70, 0, 0));
+        p.setColor(group, QPalette::Midlight, QColor(55, 0, 0));
+        p.setColor(group, QPalette::Mid, QColor(35, 0, 0));
+        p.setColor(group, QPalette::Dark, QColor(18, 0, 0));
+        p.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, dim);
+    p.setColor(QPalette::Disabled, QPalette::Text, dim);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, dim);
+    p.setColor(QPalette::Disabled, QPalette::Window, window);
+    p.setColor(QPalette::Disabled, QPalette::Base, base);
+    p.setColor(QPalette::Disabled, QPalette::Button, button);
+    return p;
+}
+
+// What the palette does not reach: menu and tool-tip frames, the headers of
+// the docks.
+constexpr const char* kNightStyleSheet =
+    "QToolTip { color: rgb(215,0,0); background: rgb(22,0,0); border: 1px solid rgb(90,0,0); }"
+    "QMenu { border: 1px solid rgb(90,0,0); }"
+    "QDockWidget::title { background: rgb(35,0,0); }";
 
 }  // namespace
 
@@ -72,19 +131,44 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     pointerText_->setObjectName(QStringLiteral("pointerCoordinates"));
     redrawText_ = new QLabel(this);
     redrawText_->setObjectName(QStringLiteral("redrawTime"));
+    fieldText_ = new QLabel(this);
+    fieldText_->setObjectName(QStringLiteral("fieldOfView"));
     statusBar()->addWidget(pointerText_, 1);
+    statusBar()->addPermanentWidget(fieldText_);
     statusBar()->addPermanentWidget(redrawText_);
+    // Keys go back to the chart when a dialog or menu of the program closes.
+    qApp->installEventFilter(this);
 
     connect(chart_, &ChartWidget::PointerMoved, pointerText_, &QLabel::setText);
     connect(chart_, &ChartWidget::Redrawn, this, [this](double ms, bool complete) {
+        UpdateFieldText();
         redrawText_->setText(complete ? tr("Redrawn in %1 ms").arg(ms, 0, 'f', 1)
                                       : tr("Redraw stopped"));
     });
-    connect(chart_, &ChartWidget::ObjectIdentified, this, [this](solar::ObjectRef object) {
-        // Hit-testing names a star by its place in the position cache,
-        // StarNumber - 1; its information window wants the StarNumber.
-        if (object.kind == solar::ObjectKind::Star) ++object.index;
-        ShowObjectInformation(object);
+    // Hit-testing names a star by its place in the position cache,
+    // StarNumber - 1; everything else wants the StarNumber.
+    const auto named = [](solar::ObjectRef object) {
+        if (object.kind == solar::ObjectKind::Star && object.index >= 0) ++object.index;
+        return object;
+    };
+    connect(chart_, &ChartWidget::ObjectIdentified, this,
+            [this, named](solar::ObjectRef object) { ShowObjectInformation(named(object)); });
+    connect(chart_, &ChartWidget::CentreRequested, this, [this, named](solar::ObjectRef object) {
+        CentreOnObject(named(object));
+        ShowObjectInformation(named(object));
+    });
+    connect(
+        chart_, &ChartWidget::ContextMenuRequested, this,
+        [this, named](solar::ObjectRef object, QPoint at) { ShowObjectMenu(named(object), at); });
+    connect(chart_, &ChartWidget::Panned, this, &MainWindow::StopTracking);
+    // The texts follow the instant, a few times a second at most.
+    infoRefresh_.setSingleShot(true);
+    infoRefresh_.setInterval(200);
+    connect(&infoRefresh_, &QTimer::timeout, this, [this] {
+        infoPanel_->Refresh();
+        for (const QPointer<InfoWindow>& w : infoWindows_) {
+            if (w) w->Refresh();
+        }
     });
     connect(chart_, &ChartWidget::RedrawFailed, this,
             [this](const QString& reason) { statusBar()->showMessage(reason, 10000); });
@@ -99,9 +183,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     });
     UpdateTitle();
     UpdateScreenBar();
+    MarkSaved();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    ApplyNightMode(false);
+}
 
 InfoWindow* MainWindow::LastInfoWindow() const {
     return lastInfo_.data();
@@ -135,12 +222,28 @@ void MainWindow::BuildDocks() {
     dock(placePanel_, tr("Place"), QStringLiteral("placeDock"));
     dock(pad_, tr("Navigation"), QStringLiteral("navigationDock"));
 
-    connect(timePanel_, &TimePanel::InstantChanged, this, [this] {
-        UpdateScreenBar();
-        chart_->RequestRedraw();
+    // The information panel, left of the chart; shown by the first object
+    // picked, closed by Esc.
+    infoPanel_ = new InfoPanel(this);
+    infoDock_ = new QDockWidget(tr("Information"), this);
+    infoDock_->setObjectName(QStringLiteral("infoDock"));
+    infoDock_->setWidget(infoPanel_);
+    infoDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                           QDockWidget::DockWidgetClosable);
+    addDockWidget(Qt::LeftDockWidgetArea, infoDock_);
+    infoDock_->hide();
+    connect(infoPanel_, &InfoPanel::WindowRequested, this, &MainWindow::OpenInformationWindow);
+    connect(infoPanel_, &InfoPanel::CloseRequested, this, [this] {
+        infoDock_->hide();
+        chart_->setFocus();
     });
+
+    connect(timePanel_, &TimePanel::InstantChanged, this, &MainWindow::InstantOrPlaceChanged);
     // A place may bring its zone: every panel shows the change.
-    connect(placePanel_, &PlacePanel::PlaceChanged, this, &MainWindow::StateChanged);
+    connect(placePanel_, &PlacePanel::PlaceChanged, this, [this] {
+        StateChanged();
+        InstantOrPlaceChanged();
+    });
     connect(pad_, &NavigationPad::Navigate, chart_, &ChartWidget::Navigate);
     connect(pad_, &NavigationPad::ResetView, chart_, &ChartWidget::ResetView);
 }
@@ -174,20 +277,26 @@ void MainWindow::BuildMenus() {
     connect(AddAction(project, "saveProjectAs", tr("Save &as…"), QKeySequence::SaveAs),
             &QAction::triggered, this, &MainWindow::SaveProjectAs);
     project->addSeparator();
+    AddHookAnchor(project, MenuHook::SavePicture);
+    AddHookAnchor(project, MenuHook::Print);
     // Exporting draws the chart again at its own size: the window's chart
     // is redrawn afterwards for its positions.
-    connect(
-        AddAction(project, "savePicture", tr("Save &picture…"), QKeySequence(tr("Ctrl+Shift+E"))),
-        &QAction::triggered, this, [this] {
-            SavePictureInteractively(this, chart_->size());
-            chart_->RequestRedraw();
-        });
-    connect(AddAction(project, "printChart", tr("Pr&int…"), QKeySequence::Print),
-            &QAction::triggered, this, [this] {
-                PrintChartInteractively(this, chart_->size());
-                chart_->RequestRedraw();
-            });
-    project->addSeparator();
+    QAction* savePicture = new QAction(tr("Save &picture…"), this);
+    savePicture->setObjectName(QStringLiteral("savePicture"));
+    savePicture->setShortcut(QKeySequence(tr("Ctrl+Shift+P")));
+    connect(savePicture, &QAction::triggered, this, [this] {
+        SavePictureInteractively(this, chart_->size());
+        chart_->RequestRedraw();
+    });
+    AddHookAction(MenuHook::SavePicture, savePicture);
+    QAction* printChart = new QAction(tr("Pr&int…"), this);
+    printChart->setObjectName(QStringLiteral("printChart"));
+    printChart->setShortcut(QKeySequence::Print);
+    connect(printChart, &QAction::triggered, this, [this] {
+        PrintChartInteractively(this, chart_->size());
+        chart_->RequestRedraw();
+    });
+    AddHookAction(MenuHook::Print, printChart);
     connect(AddAction(project, "preferences", tr("&Preferences…"), QKeySequence(tr("Ctrl+,"))),
             &QAction::triggered, this, &MainWindow::ShowPreferences);
     project->addSeparator();
@@ -201,7 +310,7 @@ void MainWindow::BuildMenus() {
     QAction* stop = AddAction(chartMenu, "stopRedraw", tr("&Stop redraw"));
     stop->setShortcut(QKeySequence(Qt::Key_Escape));
     stop->setShortcutContext(Qt::WindowShortcut);
-    connect(stop, &QAction::triggered, chart_, &ChartWidget::StopRedraw);
+    connect(stop, &QAction::triggered, this, &MainWindow::EscapePressed);
     chartMenu->addSeparator();
     const struct {
         const char* name;
@@ -241,10 +350,50 @@ void MainWindow::BuildMenus() {
         AddAction(chartMenu, "nightMode", tr("&Night mode"), QKeySequence(tr("Ctrl+Shift+N")));
     night->setCheckable(true);
     connect(night, &QAction::toggled, this, [this](bool on) {
+        ApplyNightMode(on);
         if (chart::gColours.nightMode == on) return;
         chart::gColours.nightMode = on;
         StateChanged();
     });
+
+    QMenu* objects = menuBar()->addMenu(tr("&Objects"));
+    AddHookAnchor(objects, MenuHook::Search);
+    connect(AddAction(objects, "findObject", tr("&Find object…"), QKeySequence::Find),
+            &QAction::triggered, this, &MainWindow::ShowSearchWindow);
+    connect(AddAction(objects, "deepSkyEditor", tr("&Deep-sky catalogue…")), &QAction::triggered,
+            this, &MainWindow::ShowDeepSkyEditor);
+    connect(AddAction(objects, "centreOnPicked", tr("&Centre on the picked object"),
+                      QKeySequence(tr("Ctrl+E"))),
+            &QAction::triggered, this, [this] {
+                if (const auto o = infoPanel_->Object()) CentreOnObject(*o);
+            });
+    connect(AddAction(objects, "trackPicked", tr("&Track the picked object"),
+                      QKeySequence(tr("Ctrl+Shift+T"))),
+            &QAction::triggered, this, [this] {
+                if (const auto o = infoPanel_->Object()) TrackObject(*o);
+            });
+    connect(AddAction(objects, "stopTracking", tr("&Stop tracking")), &QAction::triggered, this,
+            &MainWindow::StopTracking);
+    objects->addSeparator();
+    QAction* information = infoDock_->toggleViewAction();
+    information->setObjectName(QStringLiteral("informationPanel"));
+    information->setText(tr("&Information panel"));
+    information->setShortcut(QKeySequence(tr("Ctrl+I")));
+    objects->addAction(information);
+    AddHookAnchor(objects, MenuHook::Table);
+    // The ephemeris table, for the picked object when there is one.
+    const auto openTable = [this](const std::optional<solar::ObjectRef>& object) {
+        auto* table = new TableWindow(this);
+        if (object) table->SetObject(*object);
+        table->show();
+    };
+    QAction* ephemerisTable = new QAction(tr("&Ephemeris table…"), this);
+    ephemerisTable->setObjectName(QStringLiteral("ephemerisTable"));
+    ephemerisTable->setShortcut(QKeySequence(tr("Ctrl+Shift+E")));
+    connect(ephemerisTable, &QAction::triggered, this,
+            [this, openTable] { openTable(infoPanel_->Object()); });
+    AddHookAction(MenuHook::Table, ephemerisTable);
+    SetEphemerisTableHandler([openTable](const solar::ObjectRef& object) { openTable(object); });
 
     QMenu* time = menuBar()->addMenu(tr("&Time"));
     connect(AddAction(time, "now", tr("&Now"), QKeySequence(tr("Ctrl+T"))), &QAction::triggered,
@@ -254,11 +403,27 @@ void MainWindow::BuildMenus() {
     connect(AddAction(time, "stepBackward", tr("Step &back"), QKeySequence(tr("Ctrl+["))),
             &QAction::triggered, timePanel_, &TimePanel::StepBackward);
     time->addSeparator();
+    QAction* play = AddAction(time, "flowPlay", tr("&Play / pause"));
+    play->setShortcuts({QKeySequence(Qt::Key_K), QKeySequence(Qt::Key_Space)});
+    connect(play, &QAction::triggered, timePanel_, &TimePanel::TogglePlay);
+    connect(AddAction(time, "flowFaster", tr("&Faster"), QKeySequence(Qt::Key_L)),
+            &QAction::triggered, timePanel_, &TimePanel::Faster);
+    connect(AddAction(time, "flowSlower", tr("S&lower"), QKeySequence(Qt::Key_J)),
+            &QAction::triggered, timePanel_, &TimePanel::Slower);
+    connect(AddAction(time, "flowReverse", tr("&Reverse"), QKeySequence(Qt::Key_R)),
+            &QAction::triggered, timePanel_, &TimePanel::Reverse);
+    connect(AddAction(time, "flowRealTime", tr("Real &time"), QKeySequence(tr("Shift+K"))),
+            &QAction::triggered, timePanel_, &TimePanel::RealTime);
+    time->addSeparator();
     connect(AddAction(time, "calendar", tr("&Calendar of events…"), QKeySequence(tr("Ctrl+K"))),
             &QAction::triggered, this,
             [this] { (new CalendarWindow([this] { StateChanged(); }, this))->show(); });
     connect(AddAction(time, "eclipseMap", tr("Solar &eclipse map…")), &QAction::triggered, this,
-            [this] { (new EclipseMapWindow(this))->show(); });
+            [this] { (new EclipseMapWindow([this] { StateChanged(); }, this))->show(); });
+    connect(AddAction(time, "closeApproaches", tr("Close &approaches…")), &QAction::triggered, this,
+            [this] { (new CloseApproachWindow([this] { StateChanged(); }, this))->show(); });
+    AddHookAnchor(time, MenuHook::Calendar);
+    AddHookAnchor(time, MenuHook::Eclipses);
 
     QMenu* window = menuBar()->addMenu(tr("&Window"));
     const struct {
@@ -282,8 +447,8 @@ void MainWindow::BuildMenus() {
     window->addSeparator();
     connect(AddAction(window, "windowSize", tr("Window &size…")), &QAction::triggered, this,
             &MainWindow::ChooseWindowSize);
-    QAction* fullScreen =
-        AddAction(window, "fullScreen", tr("&Full screen"), QKeySequence::FullScreen);
+    QAction* fullScreen = AddAction(window, "fullScreen", tr("&Full screen"));
+    fullScreen->setShortcuts({QKeySequence(Qt::Key_F11), QKeySequence(QKeySequence::FullScreen)});
     fullScreen->setCheckable(true);
     connect(fullScreen, &QAction::toggled, this, [this](bool on) {
         if (on != isFullScreen()) setWindowState(windowState() ^ Qt::WindowFullScreen);
@@ -300,13 +465,26 @@ void MainWindow::BuildMenus() {
                 places->activateWindow();
             });
     window->addSeparator();
-    connect(
-        AddAction(window, "ephemerisTable", tr("&Ephemeris table…"), QKeySequence(tr("Ctrl+Shift+T"))),
-        &QAction::triggered, this, [this] { (new TableWindow(this))->show(); });
-    window->addSeparator();
-    for (QDockWidget* d : docks_) window->addAction(d->toggleViewAction());
+    for (QDockWidget* d : docks_) {
+        window->addAction(d->toggleViewAction());
+        // "Chart only" is ticked exactly when no panel is shown.
+        connect(d, &QDockWidget::visibilityChanged, this, [this] {
+            if (!isVisible() || isMinimized()) return;
+            const bool none = std::none_of(docks_.begin(), docks_.end(), [](QDockWidget* dock) {
+                return dock->isVisibleTo(dock->parentWidget());
+            });
+            if (gWindowSwitches.backdrop == none) return;
+            gWindowSwitches.backdrop = none;
+            const QSignalBlocker block(Action(QStringLiteral("backdrop")));
+            Action(QStringLiteral("backdrop"))->setChecked(none);
+        });
+    }
+    AddHookAnchor(window, MenuHook::Places);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
+    connect(AddAction(help, "keyboardShortcuts", tr("&Keyboard shortcuts"),
+                      QKeySequence(QKeySequence::HelpContents)),
+            &QAction::triggered, this, &MainWindow::ShowKeyboardShortcuts);
     connect(AddAction(help, "about", tr("&About Vantor")), &QAction::triggered, this, [this] {
         QMessageBox::about(this, tr("About Vantor"),
                            tr("<b>Vantor</b> 0.1.0<br>A planetarium and astronomical almanac."
@@ -437,6 +615,97 @@ void MainWindow::UpdateScreenBar() {
                  QString::fromStdString(astro::FormatDegrees(gMainObserver.longitude()))));
 }
 
+QString MainWindow::KeyboardShortcutsHtml() const {
+    QString rows;
+    const auto row = [&rows](const QString& keys, const QString& what) {
+        rows += QStringLiteral("<tr><td style='padding-right:16px'><b>%1</b></td><td>%2</td></tr>")
+                    .arg(keys.toHtmlEscaped(), what.toHtmlEscaped());
+    };
+    // The menus' own shortcuts, in menu order.
+    for (QAction* menu : menuBar()->actions()) {
+        if (!menu->menu()) continue;
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->shortcuts().isEmpty() || a->isSeparator()) continue;
+            QStringList keys;
+            for (const QKeySequence& k : a->shortcuts())
+                keys << k.toString(QKeySequence::NativeText);
+            row(keys.join(QStringLiteral(", ")), a->text().remove(QLatin1Char('&')));
+        }
+    }
+    rows += QStringLiteral("<tr><td colspan=2><br><b>%1</b></td></tr>").arg(tr("On the chart"));
+    row(tr("Arrows; Home, Page Up, End, Page Down"), tr("pan; pan diagonally"));
+    row(tr("+ and −, the wheel"), tr("zoom in and out"));
+    row(tr("Click"), tr("the nearest object in the information panel"));
+    row(tr("Double-click"), tr("centre on the nearest object"));
+    row(tr("Right click"), tr("the object's menu: centre, track, information, ephemeris table"));
+    row(tr("Drag empty sky"), tr("pan"));
+    row(tr("Drag from an object, or Ctrl+drag"), tr("zoom into the dragged circle"));
+    row(tr("Shift+click"), tr("zoom in about the point"));
+    row(tr("Alt+click or Ctrl+Shift+click"), tr("zoom out about the point"));
+    row(tr("Esc"), tr("stop a redraw; close the information panel"));
+    return QStringLiteral("<table>%1</table>").arg(rows);
+}
+
+void MainWindow::ShowKeyboardShortcuts() {
+    auto* page = new QDialog(this);
+    page->setAttribute(Qt::WA_DeleteOnClose);
+    page->setObjectName(QStringLiteral("keyboardShortcuts"));
+    page->setWindowTitle(tr("Keyboard shortcuts"));
+    auto* text = new QTextBrowser(page);
+    text->setHtml(KeyboardShortcutsHtml());
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, page);
+    connect(buttons, &QDialogButtonBox::rejected, page, &QDialog::close);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(text);
+    layout->addWidget(buttons);
+    page->resize(560, 640);
+    page->show();
+}
+
+void MainWindow::ApplyNightMode(bool on) {
+    if (on == nightApplied_) return;
+    if (on) {
+        dayPalette_ = QApplication::palette();
+        QApplication::setPalette(NightPalette());
+        qApp->setStyleSheet(QString::fromLatin1(kNightStyleSheet));
+    } else {
+        QApplication::setPalette(dayPalette_);
+        qApp->setStyleSheet({});
+    }
+    nightApplied_ = on;
+}
+
+void MainWindow::UpdateFieldText() {
+    const double field = chart::CurrentFieldOfView() * astro::kRadiansToDegrees;
+    QString text;
+    if (field >= 1.0) {
+        text = tr("Field %1°").arg(field, 0, 'f', field >= 10 ? 0 : 1);
+    } else if (field * 60 >= 1.0) {
+        text = tr("Field %1′").arg(field * 60, 0, 'f', 1);
+    } else {
+        text = tr("Field %1″").arg(field * 3600, 0, 'f', 1);
+    }
+    fieldText_->setText(text);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() &&
+            (qobject_cast<QDialog*>(widget) || qobject_cast<QMenu*>(widget))) {
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible() && !QApplication::activeModalWidget() &&
+                    !QApplication::activePopupWidget() &&
+                    (!QApplication::focusWidget() || QApplication::activeWindow() == this ||
+                     !QApplication::activeWindow())) {
+                    chart_->setFocus(Qt::OtherFocusReason);
+                }
+            });
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::UpdateTitle() {
     const QString name =
         projectFile_.empty()
@@ -446,6 +715,7 @@ void MainWindow::UpdateTitle() {
 }
 
 void MainWindow::StateChanged() {
+    timePanel_->AnchorFlow();
     timePanel_->Refresh();
     placePanel_->Refresh();
     if (preferences_) preferences_->Refresh();
@@ -455,6 +725,7 @@ void MainWindow::StateChanged() {
         Action(QString::fromLatin1(name))->setChecked(chart::gChartMode == mode);
     }
     Action(QStringLiteral("nightMode"))->setChecked(chart::gColours.nightMode);
+    ApplyNightMode(chart::gColours.nightMode);
     UpdateScreenBar();
     UpdateTitle();
     chart_->RequestRedraw();
@@ -473,6 +744,7 @@ bool MainWindow::LoadProject(const std::filesystem::path& file, bool missingIsSi
     ApplyProject(*result.state);
     projectFile_ = file;
     StateChanged();
+    MarkSaved();
     return true;
 }
 
@@ -484,6 +756,7 @@ bool MainWindow::SaveProject(const std::filesystem::path& file) {
     }
     projectFile_ = file;
     UpdateTitle();
+    MarkSaved();
     return true;
 }
 
@@ -496,9 +769,71 @@ void MainWindow::SaveDefaultProject() {
 }
 
 void MainWindow::NewProject() {
+    if (!ChangesMayGo()) return;
     ApplyProject(DefaultProject());
     projectFile_.clear();
     StateChanged();
+    MarkSaved();
+}
+
+namespace {
+
+// The project's settings without the instant, which moves by itself.
+std::string SettingsOf(const ProjectState& state) {
+    nlohmann::json json = nlohmann::json::parse(WriteProjectJson(state));
+    json.erase("instant");
+    return json.dump();
+}
+
+}  // namespace
+
+void MainWindow::MarkSaved() {
+    savedState_ = SettingsOf(CaptureProject());
+}
+
+bool MainWindow::HasUnsavedChanges() const {
+    return !savedState_.empty() && SettingsOf(CaptureProject()) != savedState_;
+}
+
+void MainWindow::SetUnsavedQuestion(std::function<UnsavedChoice()> ask) {
+    askUnsaved_ = std::move(ask);
+}
+
+bool MainWindow::ChangesMayGo() {
+    if (!HasUnsavedChanges()) return true;
+    UnsavedChoice choice = UnsavedChoice::Discard;
+    if (askUnsaved_) {
+        choice = askUnsaved_();
+    } else if (PersonCanAnswer()) {
+        const QString name = projectFile_.empty()
+                                 ? tr("The settings")
+                                 : QString::fromStdString(projectFile_.filename().string());
+        const auto answer = QMessageBox::question(
+            this, tr("Unsaved changes"), tr("%1 have changed. Save the changes first?").arg(name),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        choice = answer == QMessageBox::Save      ? UnsavedChoice::Save
+                 : answer == QMessageBox::Discard ? UnsavedChoice::Discard
+                                                  : UnsavedChoice::Cancel;
+    }
+    switch (choice) {
+        case UnsavedChoice::Cancel:
+            return false;
+        case UnsavedChoice::Discard:
+            return true;
+        case UnsavedChoice::Save:
+            if (projectFile_.empty()) {
+                SaveProjectAs();
+            } else {
+                SaveProject(projectFile_);
+            }
+            return !HasUnsavedChanges();
+    }
+    return false;
+}
+
+void MainWindow::CloseWithoutAsking() {
+    askBeforeClosing_ = false;
+    close();
 }
 
 void MainWindow::OpenProject() {
@@ -522,6 +857,7 @@ void MainWindow::ShowPreferences() {
         preferences_->setAttribute(Qt::WA_DeleteOnClose);
         connect(preferences_, &PreferencesDialog::SettingsChanged, this, [this] {
             Action(QStringLiteral("nightMode"))->setChecked(chart::gColours.nightMode);
+            ApplyNightMode(chart::gColours.nightMode);
             for (const auto& [name, mode] :
                  {std::pair{"equatorialChart", chart::ChartMode::Equatorial},
                   std::pair{"horizontalChart", chart::ChartMode::Horizontal},
@@ -536,14 +872,172 @@ void MainWindow::ShowPreferences() {
     preferences_->activateWindow();
 }
 
-void MainWindow::ShowObjectInformation(const solar::ObjectRef& object) {
-    if (lastInfo_ && lastInfo_->Object() == object) {
-        lastInfo_->raise();
-        return;
+void MainWindow::ShowSearchWindow() {
+    auto* window = findChild<SearchWindow*>(QStringLiteral("searchWindow"));
+    if (!window) window = new SearchWindow(this);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->Box()->setFocus();
+    window->Box()->selectAll();
+}
+
+void MainWindow::ShowDeepSkyEditor() {
+    auto* editor = findChild<DeepSkyEditor*>(QStringLiteral("deepSkyEditor"));
+    if (!editor) {
+        editor = new DeepSkyEditor(this);
+        connect(editor, &DeepSkyEditor::CatalogueEdited, this, &MainWindow::DeepSkyCatalogueEdited);
+        connect(editor, &DeepSkyEditor::CentreRequested, this, [this](uint32_t record) {
+            const solar::ObjectRef object{solar::ObjectKind::DeepSky, static_cast<int>(record)};
+            if (CentreChartOnObject(object).placed) {
+                chart_->MarkObject(object);
+                StateChanged();
+            }
+        });
     }
-    auto* info = new InfoWindow(object, this);
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+}
+
+void MainWindow::DeepSkyCatalogueEdited(uint32_t from, uint32_t to) {
+    // The chart's cache holds old record numbers until the next redraw.
+    chart::gPositions.ResetDeepSky(chart::gPositions.deepSky.size());
+    if (lastInfo_ && lastInfo_->Object().kind == solar::ObjectKind::DeepSky) {
+        solar::ObjectRef moved = lastInfo_->Object();
+        moved.index = static_cast<int>(
+            catalog::RenumberedRecord(static_cast<uint32_t>(moved.index), from, to));
+        lastInfo_->close();
+        ShowObjectInformation(moved);
+    }
+    if (auto* search = findChild<SearchWindow*>(QStringLiteral("searchWindow"))) search->Refresh();
+    chart_->MarkObject({solar::ObjectKind::Sun, -1});
+    chart_->RequestRedraw();
+}
+
+void MainWindow::ShowObjectInformation(const solar::ObjectRef& object) {
+    infoPanel_->ShowObject(object);
+    if (!infoDock_->isVisible()) infoDock_->show();
+}
+
+void MainWindow::OpenInformationWindow(const solar::ObjectRef& object) {
+    for (const QPointer<InfoWindow>& w : infoWindows_) {
+        if (w && w->Object() == object) {
+            w->raise();
+            w->activateWindow();
+            lastInfo_ = w;
+            return;
+        }
+    }
+    auto* info = new InfoWindow(object, InfoTextSource{}, this);
+    infoWindows_.removeAll(nullptr);
+    infoWindows_.push_back(info);
     lastInfo_ = info;
     info->show();
+}
+
+bool MainWindow::CentreOnObject(const solar::ObjectRef& object, bool zoomToObject) {
+    astro::InstantContext context;
+    solar::BodyState sun;
+    if (!solar::BuildInstantContext(context, gMainTime, gMainObserver, &sun)) return false;
+    std::optional<solar::BodyState> state = ComputeObjectState(object, context);
+    if (!state) {
+        statusBar()->showMessage(tr("%1 cannot be placed at this instant")
+                                     .arg(QString::fromStdString(ObjectName(object))),
+                                 5000);
+        return false;
+    }
+    if (!zoomToObject) state->equatorialDiameter = 0.0;
+    chart::CentreChartOn(*state);
+    chart_->RequestRedraw();
+    if (preferences_) preferences_->Refresh();
+    return true;
+}
+
+void MainWindow::TrackObject(const solar::ObjectRef& object) {
+    tracked_ = object;
+    if (!CentreOnObject(object)) {
+        tracked_.reset();
+        return;
+    }
+    statusBar()->showMessage(tr("Tracking %1").arg(QString::fromStdString(ObjectName(object))),
+                             3000);
+}
+
+void MainWindow::StopTracking() {
+    if (!tracked_) return;
+    tracked_.reset();
+    statusBar()->showMessage(tr("Tracking stopped"), 3000);
+}
+
+void MainWindow::InstantOrPlaceChanged() {
+    UpdateScreenBar();
+    if (tracked_) CentreOnObject(*tracked_, false);
+    chart_->RequestRedraw();
+    if (!infoRefresh_.isActive()) infoRefresh_.start();
+}
+
+void MainWindow::ShowObjectMenu(const solar::ObjectRef& object, const QPoint& globalPosition) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("objectMenu"));
+    if (object.index >= 0) {
+        menu.addSection(QString::fromStdString(ObjectName(object)));
+        connect(menu.addAction(tr("&Centre")), &QAction::triggered, this,
+                [this, object] { CentreOnObject(object); });
+        QAction* track = menu.addAction(tr("&Track"));
+        track->setCheckable(true);
+        track->setChecked(tracked_ == object);
+        connect(track, &QAction::toggled, this, [this, object](bool on) {
+            if (on) {
+                TrackObject(object);
+            } else {
+                StopTracking();
+            }
+        });
+        connect(menu.addAction(tr("&Information")), &QAction::triggered, this,
+                [this, object] { ShowObjectInformation(object); });
+        QAction* table = menu.addAction(tr("&Ephemeris table…"));
+        table->setEnabled(static_cast<bool>(ephemerisTable_));
+        connect(table, &QAction::triggered, this, [this, object] {
+            if (ephemerisTable_) ephemerisTable_(object);
+        });
+    }
+    if (tracked_ && tracked_ != object) {
+        connect(menu.addAction(
+                    tr("&Stop tracking %1").arg(QString::fromStdString(ObjectName(*tracked_)))),
+                &QAction::triggered, this, &MainWindow::StopTracking);
+    }
+    if (menu.isEmpty()) return;
+    menu.exec(globalPosition);
+    chart_->setFocus();
+}
+
+void MainWindow::EscapePressed() {
+    if (chart_->Redrawing()) {
+        chart_->StopRedraw();
+    } else if (infoDock_->isVisible() && !infoDock_->isFloating()) {
+        infoDock_->hide();
+        chart_->setFocus();
+    }
+}
+
+QAction* MainWindow::AddHookAnchor(QMenu* menu, MenuHook hook) {
+    // An invisible separator marks the place; the actions go before it.
+    QAction* anchor = menu->addSeparator();
+    anchor->setVisible(false);
+    hookAnchors_[hook] = {menu, anchor};
+    return anchor;
+}
+
+void MainWindow::AddHookAction(MenuHook hook, QAction* action) {
+    const auto it = hookAnchors_.find(hook);
+    if (it == hookAnchors_.end() || !action) return;
+    action->setParent(this);
+    it->second.first->insertAction(it->second.second, action);
+}
+
+void MainWindow::SetEphemerisTableHandler(std::function<void(const solar::ObjectRef&)> handler) {
+    ephemerisTable_ = std::move(handler);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -551,6 +1045,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         // The redraw on the stack must end first; the window closes after it.
         chart_->StopRedraw();
         closeWhenRedrawn_ = true;
+        event->ignore();
+        return;
+    }
+    // A project of the user's own with changes: ask before they are lost (the
+    // state at exit is kept in any case, but not in the project).
+    if (!closing_ && askBeforeClosing_ && !projectFile_.empty() && !ChangesMayGo()) {
         event->ignore();
         return;
     }

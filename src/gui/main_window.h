@@ -6,8 +6,13 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPalette>
 #include <QPointer>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
 
 #include "gui/desktop_state.h"
 #include "shell/screen_mode.h"
@@ -20,6 +25,7 @@ class QToolBar;
 namespace vantor::gui {
 
 class ChartWidget;
+class InfoPanel;
 class InfoWindow;
 class NavigationPad;
 class PlacePanel;
@@ -38,8 +44,19 @@ class MainWindow final : public QMainWindow {
     NavigationPad* Pad() const { return pad_; }
     QToolBar* ToolBar() const { return toolBar_; }
     QWidget* ScreenBar() const { return screenBar_; }
+    InfoPanel* Information() const { return infoPanel_; }
+    QDockWidget* InformationDock() const { return infoDock_; }
+    // The window opened last from the information panel (double-click).
     InfoWindow* LastInfoWindow() const;
     QAction* Action(const QString& name) const;
+
+    // Places in the menus for the windows that other parts of the program
+    // add: each action goes to its menu, at its place.
+    enum class MenuHook { Search, Places, Calendar, Eclipses, Table, SavePicture, Print };
+    void AddHookAction(MenuHook hook, QAction* action);
+    // What "Ephemeris table…" of an object's menu does; without one the
+    // item is not offered.
+    void SetEphemerisTableHandler(std::function<void(const solar::ObjectRef&)> handler);
 
     // Reads the "VT3/..." switches and shows the window accordingly.
     void ApplyWindowSwitches(const WindowSwitches& switches);
@@ -58,11 +75,44 @@ class MainWindow final : public QMainWindow {
 
     // Everything after a change of the global state: panels, chart, title.
     void StateChanged();
-    // The information window of an object (the one open for it, or a new one).
+
+    // Whether the settings differ from the project as it was loaded, saved
+    // or begun (the instant, which moves by itself, does not count).
+    bool HasUnsavedChanges() const;
+    // Asking before unsaved changes are discarded (New, Quit): save them,
+    // discard them, or cancel. The question can be replaced (tests); without
+    // a person to answer it, changes are discarded.
+    enum class UnsavedChoice { Save, Discard, Cancel };
+    void SetUnsavedQuestion(std::function<UnsavedChoice()> ask);
+    // Closes without asking (a termination signal, --quit-after).
+    void CloseWithoutAsking();
+    // The state the session begins with counts as saved.
+    void MarkStartingState() { MarkSaved(); }
+    // Night mode over the whole window: panels, menus and dialogs take a
+    // red-on-black palette, as the chart does.
+    void ApplyNightMode(bool on);
+    // The information panel shows the object (objects are named as in the
+    // information texts: a star by its StarNumber).
     void ShowObjectInformation(const solar::ObjectRef& object);
+    // A window of its own for the object.
+    void OpenInformationWindow(const solar::ObjectRef& object);
+    // Centres the chart on an object at the main instant; false when the
+    // object cannot be placed.
+    bool CentreOnObject(const solar::ObjectRef& object, bool zoomToObject = true);
+    // Keeps an object in the chart's centre as time goes on, until the user
+    // pans the chart or stops it.
+    void TrackObject(const solar::ObjectRef& object);
+    void StopTracking();
+    std::optional<solar::ObjectRef> Tracked() const { return tracked_; }
+
+    // The page of Help → Keyboard shortcuts: every shortcut of the menus
+    // and what the keys and the pointer do on the chart.
+    QString KeyboardShortcutsHtml() const;
+    void ShowKeyboardShortcuts();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildMenus();
@@ -73,14 +123,26 @@ class MainWindow final : public QMainWindow {
     void SetSwitch(std::string_view variable, bool on);
     void UpdateScreenBar();
     void UpdateTitle();
+    void UpdateFieldText();
     void OpenProject();
     void SaveProjectAs();
     void NewProject();
     void ShowPreferences();
+    void ShowSearchWindow();
+    void ShowDeepSkyEditor();
+    // After an edit of the deep-sky catalogue: record numbers between
+    // `from` and `to` moved.
+    void DeepSkyCatalogueEdited(uint32_t from, uint32_t to);
     void ChooseWindowSize();
     void SaveWindowState();
     void RestoreWindowPosition();
     void SaveDefaultProject();
+    void MarkSaved();
+    // True when the changes may go: saved, discarded, or there were none.
+    bool ChangesMayGo();
+    void InstantOrPlaceChanged();
+    void ShowObjectMenu(const solar::ObjectRef& object, const QPoint& globalPosition);
+    void EscapePressed();
 
     ChartWidget* chart_ = nullptr;
     TimePanel* timePanel_ = nullptr;
@@ -92,9 +154,24 @@ class MainWindow final : public QMainWindow {
     QLabel* screenBarText_ = nullptr;
     QLabel* pointerText_ = nullptr;
     QLabel* redrawText_ = nullptr;
+    QLabel* fieldText_ = nullptr;
     QPointer<PreferencesDialog> preferences_;
     QPointer<InfoWindow> lastInfo_;
+    QList<QPointer<InfoWindow>> infoWindows_;
+    InfoPanel* infoPanel_ = nullptr;
+    QDockWidget* infoDock_ = nullptr;
+    QTimer infoRefresh_;
+    std::optional<solar::ObjectRef> tracked_;
+    std::function<void(const solar::ObjectRef&)> ephemerisTable_;
+    // Where each hook's actions go: before this anchor of that menu.
+    std::map<MenuHook, std::pair<QMenu*, QAction*>> hookAnchors_;
+    QAction* AddHookAnchor(QMenu* menu, MenuHook hook);
     std::filesystem::path projectFile_;
+    std::string savedState_;
+    std::function<UnsavedChoice()> askUnsaved_;
+    bool askBeforeClosing_ = true;
+    bool nightApplied_ = false;
+    QPalette dayPalette_;
     bool closeWhenRedrawn_ = false;
     bool closing_ = false;
 };

@@ -6,13 +6,14 @@
 #include "astro/angles.h"
 #include "gui/desktop_state.h"
 #include "gui/place_completer.h"
+#include "gui/place_input.h"
 #include "gui/places_state.h"
 
 namespace vantor::gui {
 namespace {
 
-QDoubleSpinBox* MakeAngle(double low, double high, const QString& tip, QWidget* parent) {
-    auto* spin = new QDoubleSpinBox(parent);
+RangeSpinBox* MakeAngle(double low, double high, const QString& tip, QWidget* parent) {
+    auto* spin = new RangeSpinBox(parent);
     spin->setRange(low, high);
     spin->setDecimals(4);
     spin->setSingleStep(0.1);
@@ -24,10 +25,34 @@ QDoubleSpinBox* MakeAngle(double low, double high, const QString& tip, QWidget* 
 
 }  // namespace
 
+QValidator::State RangeSpinBox::validate(QString& input, int& position) const {
+    const QValidator::State state = QDoubleSpinBox::validate(input, position);
+    if (state != QValidator::Invalid) return state;
+    // A number beyond the range stays typed, to be refused when the typing
+    // ends rather than losing a digit on the way.
+    QString number = input;
+    number.remove(suffix()).remove(prefix());
+    bool isNumber = false;
+    locale().toDouble(number.trimmed(), &isNumber);
+    return isNumber ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+void RangeSpinBox::fixup(QString& input) const {
+    QString number = input;
+    number.remove(suffix()).remove(prefix());
+    bool isNumber = false;
+    const double value = locale().toDouble(number.trimmed(), &isNumber);
+    if (isNumber && (value < minimum() || value > maximum())) {
+        emit const_cast<RangeSpinBox*>(this)->Refused(number.trimmed());
+    }
+    QDoubleSpinBox::fixup(input);
+}
+
 PlacePanel::PlacePanel(QWidget* parent) : QWidget(parent) {
     // The panels keep their natural height; the chart gets the rest.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("placeName"));
     name_->setPlaceholderText(tr("Name of the place: type to find one"));
     name_->setToolTip(tr("Type a few letters to find one of your places or a town of the world"));
     completer_ = new PlaceCompleter(name_);
@@ -53,6 +78,30 @@ PlacePanel::PlacePanel(QWidget* parent) : QWidget(parent) {
     pressure_->setSuffix(tr(" mbar"));
     pressure_->setToolTip(tr("Air pressure; 0 switches refraction off"));
     pressure_->setKeyboardTracking(false);
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("placeMessage"));
+    message_->setWordWrap(true);
+    message_->setStyleSheet(QStringLiteral("color: #d03030;"));
+    message_->hide();
+    messageTimer_.setSingleShot(true);
+    messageTimer_.setInterval(8000);
+    connect(&messageTimer_, &QTimer::timeout, this, [this] {
+        message_->hide();
+        message_->clear();
+        for (QWidget* field : {static_cast<QWidget*>(latitude_), static_cast<QWidget*>(longitude_),
+                               static_cast<QWidget*>(name_)}) {
+            field->setStyleSheet({});
+        }
+    });
+    const auto refusal = [this](RangeSpinBox* field, const QString& what) {
+        connect(field, &RangeSpinBox::Refused, this, [this, field, what](const QString& typed) {
+            const auto message = OutOfRangeMessage(what.toStdString(), typed.toStdString(),
+                                                   field->minimum(), field->maximum());
+            if (message) Refuse(field, QString::fromStdString(*message));
+        });
+    };
+    refusal(latitude_, tr("Latitude"));
+    refusal(longitude_, tr("Longitude"));
 
     auto* form = new QFormLayout(this);
     form->addRow(tr("Place"), name_);
@@ -61,9 +110,11 @@ PlacePanel::PlacePanel(QWidget* parent) : QWidget(parent) {
     form->addRow(tr("Height"), height_);
     form->addRow(tr("Temperature"), temperature_);
     form->addRow(tr("Pressure"), pressure_);
+    form->addRow(message_);
 
     connect(name_, &QLineEdit::editingFinished, this, [this] { Edited(); });
-    for (QDoubleSpinBox* s : {latitude_, longitude_, temperature_, pressure_}) {
+    for (QDoubleSpinBox* s : {static_cast<QDoubleSpinBox*>(latitude_),
+                              static_cast<QDoubleSpinBox*>(longitude_), temperature_, pressure_}) {
         connect(s, &QDoubleSpinBox::valueChanged, this, [this] { Edited(); });
     }
     connect(height_, &QSpinBox::valueChanged, this, [this] { Edited(); });
@@ -84,17 +135,40 @@ void PlacePanel::Refresh() {
     refreshing_ = false;
 }
 
+void PlacePanel::Refuse(QWidget* field, const QString& message) {
+    message_->setText(message);
+    message_->show();
+    field->setStyleSheet(QStringLiteral("border: 1px solid #d03030;"));
+    messageTimer_.start();
+}
+
 void PlacePanel::Edited() {
     if (refreshing_) return;
+    double latitude = latitude_->value(), longitude = longitude_->value();
+    std::string name = name_->text().toStdString();
+    const double shownLatitude = gMainObserver.latitude() * astro::kRadiansToDegrees;
+    const double shownLongitude =
+        std::remainder(gMainObserver.longitude() * astro::kRadiansToDegrees, 360.0);
+    if (name != gPlaceName) {
+        // Coordinates typed into the name field set the place.
+        if (const auto typed = ParseTypedCoordinates(name)) {
+            latitude = typed->latitudeDegrees;
+            longitude = typed->longitudeDegrees;
+            name = CoordinatesName(latitude, longitude);
+        }
+    } else if (std::fabs(latitude - shownLatitude) > 5e-5 ||
+               std::fabs(longitude - shownLongitude) > 5e-5) {
+        // New coordinates by hand: the old name no longer fits.
+        name = CoordinatesName(latitude, longitude);
+    }
     astro::Observer site = gMainObserver;
-    const bool ok =
-        astro::SetObserverLatitude(site, latitude_->value() * astro::kDegreesToRadians) &&
-        astro::SetObserverLongitude(site, longitude_->value() * astro::kDegreesToRadians) &&
-        astro::SetObserverHeight(site, height_->value()) &&
-        astro::SetObserverWeather(site, temperature_->value(), pressure_->value());
+    const bool ok = astro::SetObserverLatitude(site, latitude * astro::kDegreesToRadians) &&
+                    astro::SetObserverLongitude(site, longitude * astro::kDegreesToRadians) &&
+                    astro::SetObserverHeight(site, height_->value()) &&
+                    astro::SetObserverWeather(site, temperature_->value(), pressure_->value());
     if (ok) {
         gMainObserver = site;
-        gPlaceName = name_->text().toStdString();
+        gPlaceName = name;
         emit PlaceChanged();
     }
     Refresh();

@@ -7,18 +7,25 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "astro/angles.h"
 #include "astro/settings.h"
+#include "catalog/deep_sky.h"
+#include "catalog/catalogue.h"
 #include "chart/colours.h"
 #include "chart/context.h"
+#include "chart/minor_bodies.h"
 #include "chart/settings.h"
+#include "minor/state.h"
 #include "shell/message_catalogue.h"
 
 namespace vantor::gui {
@@ -60,8 +67,11 @@ PreferencesDialog::PreferencesDialog(QWidget* parent) : QDialog(parent) {
     tabs_ = new QTabWidget(this);
     tabs_->addTab(ChartPage(), tr("Chart"));
     tabs_->addTab(StarsPage(), tr("Stars"));
+    tabs_->addTab(DeepSkyPage(), tr("Deep sky"));
     tabs_->addTab(LinesPage(), tr("Lines"));
+    tabs_->addTab(FiguresPage(), tr("Figures"));
     tabs_->addTab(SolarSystemPage(), tr("Solar system"));
+    tabs_->addTab(MinorBodiesPage(), tr("Minor bodies"));
     tabs_->addTab(ColoursPage(), tr("Colours"));
     tabs_->addTab(CorrectionsPage(), tr("Corrections"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -167,8 +177,27 @@ QWidget* PreferencesDialog::ChartPage() {
         if (which == 1) return f.latitude ? *f.latitude : none;
         return *f.field;
     };
-    form->addRow(tr("Centre longitude"),
-                 b.Degrees([=]() -> double& { return frameField(0); }, 0.0, 360.0));
+    // The centre's longitude: right ascension in hours in the equatorial
+    // chart, degrees (azimuth, ecliptic longitude) otherwise.
+    auto* centre = new QDoubleSpinBox(this);
+    centre->setObjectName(QStringLiteral("centreLongitude"));
+    centre->setKeyboardTracking(false);
+    centre->setDecimals(4);
+    auto* centreLabel = new QLabel(tr("Centre longitude"), this);
+    const auto inHours = [] { return chart::CurrentFrame() == chart::ChartFrame::Equatorial; };
+    refreshers_.push_back([=] {
+        const bool hours = inHours();
+        centreLabel->setText(hours ? tr("Centre right ascension") : tr("Centre longitude"));
+        centre->setSuffix(hours ? tr(" h") : QStringLiteral("°"));
+        centre->setRange(0.0, hours ? 24.0 : 360.0);
+        centre->setValue(frameField(0) * kDeg / (hours ? 15.0 : 1.0));
+    });
+    connect(centre, &QDoubleSpinBox::valueChanged, this, [=, this](double v) {
+        if (refreshing_) return;
+        frameField(0) = astro::NormalizeAngle(v * (inHours() ? 15.0 : 1.0) * kRad);
+        Changed();
+    });
+    form->addRow(centreLabel, centre);
     form->addRow(tr("Centre latitude"),
                  b.Degrees([=]() -> double& { return frameField(1); }, -90.0, 90.0));
     form->addRow(tr("Field of view"),
@@ -178,6 +207,9 @@ QWidget* PreferencesDialog::ChartPage() {
     form->addRow(b.Check(tr("Night mode (red only)"), chart::gColours.nightMode));
     form->addRow(b.Check(tr("Inverted chart (dark on light)"), chart::gColours.inverted));
     form->addRow(b.Check(tr("Azimuth counted from the north"), astro::gDisplay.AzimuthFromNorth));
+    form->addRow(tr("Ground"), b.Choice(chart::gSky.ground, {tr("Off"), tr("Dim"), tr("Opaque")}));
+    form->addRow(
+        b.Check(tr("Sky coloured by the Sun (daylight hides faint stars)"), chart::gSky.daylight));
     form->addRow(b.Check(tr("Status line"), chart::gChartOptions.statusLine));
     form->addRow(
         b.Check(tr("Finder circles (horizontal chart)"), chart::gChartOptions.finderCircles));
@@ -202,7 +234,7 @@ QWidget* PreferencesDialog::StarsPage() {
     auto* style = new QComboBox(this);
     style->addItems({tr("0: points by brightness"), tr("1: discs by brightness"),
                      tr("2: points in spectral colours"), tr("3: discs in spectral colours"),
-                     tr("4: star shapes")});
+                     tr("4: star shapes"), tr("5: graded star shapes")});
     refreshers_.push_back([style] { style->setCurrentIndex(chart::gStars.style); });
     connect(style, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i < 0) return;
@@ -227,6 +259,34 @@ QWidget* PreferencesDialog::StarsPage() {
     form->addRow(b.Check(tr("Proper names"), s.properNames));
     form->addRow(b.Check(tr("Bayer letters"), s.bayerLetters));
     form->addRow(b.Check(tr("Flamsteed numbers"), s.flamsteedNumbers));
+    form->addRow(b.Check(tr("All star names (not only those in common use)"), s.allNames));
+    return page;
+}
+
+QWidget* PreferencesDialog::DeepSkyPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    Binder b{this, refreshers_, [this] { Changed(); }};
+    chart::DeepSkySettings& s = chart::gDeepSky;
+    form->addRow(b.Check(tr("Deep-sky objects"), s.objectsOn));
+    form->addRow(b.Check(tr("Labels"), s.labels));
+    form->addRow(tr("Limit"), b.Int(s.magnitudeLimit, -2, 99, tr(" mag")));
+    form->addRow(tr("Max. #"), b.Int(s.countSetting, 1, 50, tr(" × 10")));
+    auto* style = new QComboBox(this);
+    style->addItems({tr("0: points"), tr("1: crosses and outlines"), tr("2: outlines"),
+                     tr("3: outlines or pictures")});
+    refreshers_.push_back([style] { style->setCurrentIndex(chart::gDeepSky.style); });
+    connect(style, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i < 0) return;
+        chart::gDeepSky.style = i;
+        Changed();
+    });
+    form->addRow(tr("Style"), style);
+    for (int k = 0; k < catalog::kDeepSkyTypeCount; ++k) {
+        form->addRow(b.Check(QString::fromStdString(catalog::DeepSkyTypeName(k)),
+                             s.showType[static_cast<size_t>(k)]));
+    }
+    form->addRow(b.Check(tr("Objects without a type"), s.showUntyped));
     return page;
 }
 
@@ -250,6 +310,46 @@ QWidget* PreferencesDialog::LinesPage() {
     form->addRow(tr("Constellation names"),
                  b.Choice(c.labels, {tr("None"), tr("Latin names"), tr("Names in your language"),
                                      tr("Abbreviations")}));
+    return page;
+}
+
+QWidget* PreferencesDialog::FiguresPage() {
+    // One check mark per constellation figure, named as the catalogue names
+    // it ("Orion (Ori)"), in the catalogue's alphabetical order.
+    auto* page = new QWidget(this);
+    auto* outer = new QVBoxLayout(page);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget(scroll);
+    auto* grid = new QGridLayout(inner);
+    Binder b{this, refreshers_, [this] { Changed(); }};
+    const auto& entries = catalog::Catalogue().named.constellations;
+    constexpr int kColumns = 3;
+    for (int k = 0; k < chart::kConstellations; ++k) {
+        const catalog::ConstellationEntry& c = entries[static_cast<size_t>(k)];
+        QString name = QString::fromStdString(catalog::CatalogueTextToUtf8(c.nameA));
+        if (!c.nameB.empty()) {
+            name += QStringLiteral(" (%1)").arg(
+                QString::fromStdString(catalog::CatalogueTextToUtf8(c.nameB)));
+        }
+        if (name.isEmpty()) name = tr("Constellation %1").arg(k + 1);
+        QCheckBox* box = b.Check(name, chart::gConstellations.figureOn[static_cast<size_t>(k)]);
+        box->setObjectName(QStringLiteral("figure%1").arg(k));
+        grid->addWidget(box, k / kColumns, k % kColumns);
+    }
+    scroll->setWidget(inner);
+    auto* buttons = new QHBoxLayout;
+    for (const bool on : {true, false}) {
+        auto* button = new QPushButton(on ? tr("All") : tr("None"), page);
+        connect(button, &QPushButton::clicked, this, [this, on] {
+            chart::gConstellations.figureOn.fill(on);
+            Changed();
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    outer->addWidget(scroll, 1);
+    outer->addLayout(buttons);
     return page;
 }
 
@@ -279,6 +379,66 @@ QWidget* PreferencesDialog::SolarSystemPage() {
     grid->addWidget(b.Check({}, s.showMoon), 11, 1);
     grid->addWidget(b.Check({}, s.labelMoon), 11, 2);
     form->addRow(grid);
+    return page;
+}
+
+QWidget* PreferencesDialog::MinorBodiesPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    Binder b{this, refreshers_, [this] { Changed(); }};
+    chart::MinorBodySettings& m = chart::gMinorBodies;
+    form->addRow(b.Check(tr("Asteroids and comets"), m.show));
+    form->addRow(b.Check(tr("Labels"), m.labels));
+    auto* limit = new QDoubleSpinBox(this);
+    limit->setObjectName(QStringLiteral("minorMagnitudeLimit"));
+    limit->setRange(-30.0, 40.0);
+    limit->setDecimals(1);
+    limit->setSingleStep(0.5);
+    limit->setSuffix(tr(" mag"));
+    limit->setKeyboardTracking(false);
+    refreshers_.push_back([limit] { limit->setValue(chart::gMinorBodies.magnitudeLimit); });
+    connect(limit, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        chart::gMinorBodies.magnitudeLimit = v;
+        Changed();
+    });
+    form->addRow(tr("Magnitude limit"), limit);
+    form->addRow(tr("Labels for the brightest"), b.Int(m.labelledBodies, 0, 100000));
+    form->addRow(tr("Orbits in the solar-system view"), b.Int(m.orbits, 0, 10000));
+
+    // The download addresses: a change is taken when the field is left, and
+    // only an http, https or ftp address.
+    const auto address = [this, form](const QString& label, const QString& name,
+                                      std::string minor::DownloadSettings::*url) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setMinimumWidth(380);
+        refreshers_.push_back(
+            [edit, url] { edit->setText(QString::fromStdString(minor::gDownloads.*url)); });
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, url] {
+            const QString text = edit->text().trimmed();
+            const bool usable = (text.startsWith("http://") || text.startsWith("https://") ||
+                                 text.startsWith("ftp://")) &&
+                                !text.contains(QRegularExpression(QStringLiteral("\\s")));
+            if (usable) minor::gDownloads.*url = text.toStdString();
+            Changed();  // a refused address shows the one in force again
+        });
+        form->addRow(label, edit);
+    };
+    address(tr("Asteroid catalogue from"), QStringLiteral("asteroidCatalogueUrl"),
+            &minor::DownloadSettings::asteroidCatalogueUrl);
+    address(tr("Comet elements from"), QStringLiteral("cometElementsUrl"),
+            &minor::DownloadSettings::cometElementsUrl);
+    auto* timeout = new QSpinBox(this);
+    timeout->setRange(10, 86400);
+    timeout->setSuffix(tr(" s"));
+    timeout->setKeyboardTracking(false);
+    refreshers_.push_back(
+        [timeout] { timeout->setValue(static_cast<int>(minor::gDownloads.timeoutSeconds)); });
+    connect(timeout, &QSpinBox::valueChanged, this, [this](int v) {
+        minor::gDownloads.timeoutSeconds = v;
+        Changed();
+    });
+    form->addRow(tr("Longest download"), timeout);
     return page;
 }
 

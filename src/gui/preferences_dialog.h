@@ -1,7 +1,9 @@
 // The preferences window: the chart's mode, frame and field, orientation,
 // night mode and inversion; stars (limits, brightness offset, style,
 // occupancy, labels); grids, lines and constellations; the solar-system
-// layer; the 15 palette colours; the corrections; the azimuth convention.
+// layer; the asteroids and comets on the chart and the addresses their
+// catalogues are downloaded from; the 15 palette colours; the corrections;
+// the azimuth convention.
 // Every change takes effect at once and asks for a redraw.
 #pragma once
 
@@ -28,8 +30,11 @@ class PreferencesDialog final : public QDialog {
   private:
     QWidget* ChartPage();
     QWidget* StarsPage();
+    QWidget* DeepSkyPage();
     QWidget* LinesPage();
     QWidget* SolarSystemPage();
+    QWidget* MinorBodiesPage();
+    QWidget* FiguresPage();
     QWidget* ColoursPage();
     QWidget* CorrectionsPage();
     void Changed();

@@ -1,5 +1,6 @@
 #include "gui/project.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -93,7 +94,16 @@ Json ChartJson(const ProjectState& s) {
           {"guideStarService", s.stars.guideStarService},
           {"properNames", s.stars.properNames},
           {"bayerLetters", s.stars.bayerLetters},
-          {"flamsteedNumbers", s.stars.flamsteedNumbers}}},
+          {"flamsteedNumbers", s.stars.flamsteedNumbers},
+          {"allNames", s.stars.allNames}}},
+        {"deepSky",
+         {{"on", s.deepSky.objectsOn},
+          {"labels", s.deepSky.labels},
+          {"magnitudeLimit", s.deepSky.magnitudeLimit},
+          {"count", s.deepSky.countSetting},
+          {"style", s.deepSky.style},
+          {"showType", Flags(s.deepSky.showType)},
+          {"showUntyped", s.deepSky.showUntyped}}},
         {"grids",
          {{"grid", static_cast<int>(s.grids.grid)},
           {"equatorLine", s.grids.equatorLine},
@@ -121,6 +131,13 @@ Json ChartJson(const ProjectState& s) {
           {"labelSun", s.solarSystem.labelSun},
           {"showMoon", s.solarSystem.showMoon},
           {"labelMoon", s.solarSystem.labelMoon}}},
+        {"minorBodies",
+         {{"on", s.minorBodies.show},
+          {"labels", s.minorBodies.labels},
+          {"magnitudeLimit", s.minorBodies.magnitudeLimit},
+          {"labelledBodies", s.minorBodies.labelledBodies},
+          {"orbits", s.minorBodies.orbits}}},
+        {"sky", {{"ground", static_cast<int>(s.sky.ground)}, {"daylight", s.sky.daylight}}},
         {"labelFonts", fonts},
         {"options",
          {{"statusLine", s.options.statusLine},
@@ -381,7 +398,8 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Real(st, "extendedField", sp, stars.extendedField, 0.0, 180.0, kRad, true);
     r.Int(st, "brightnessOffset", sp, stars.brightnessOffset, -20, 20);
     r.Int(st, "faintestShade", sp, stars.faintestShade, 0, 31);
-    r.Int(st, "style", sp, stars.style, 0, 4);
+    r.Int(st, "style", sp, stars.style, 0, chart::kStarStyleCount - 1);
+    r.Bool(st, "allNames", sp, stars.allNames);
     r.Bool(st, "occupancy", sp, stars.occupancy);
     r.Text(st, "starShapeSheet", sp, stars.starShapeSheet, 100);
     if (stars.starShapeSheet.find('/') != std::string::npos || stars.starShapeSheet == ".." ||
@@ -395,6 +413,16 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(st, "properNames", sp, stars.properNames);
     r.Bool(st, "bayerLetters", sp, stars.bayerLetters);
     r.Bool(st, "flamsteedNumbers", sp, stars.flamsteedNumbers);
+
+    const Json* ds = r.Object(*c, "deepSky", p);
+    const std::string dp = p + ".deepSky";
+    r.Bool(ds, "on", dp, s.deepSky.objectsOn);
+    r.Bool(ds, "labels", dp, s.deepSky.labels);
+    r.Int(ds, "magnitudeLimit", dp, s.deepSky.magnitudeLimit, -2, 99);
+    r.Int(ds, "count", dp, s.deepSky.countSetting, 1, 50);
+    r.Int(ds, "style", dp, s.deepSky.style, 0, 3);
+    r.FlagArray(ds, "showType", dp, s.deepSky.showType);
+    r.Bool(ds, "showUntyped", dp, s.deepSky.showUntyped);
 
     const Json* g = r.Object(*c, "grids", p);
     const std::string gp = p + ".grids";
@@ -434,6 +462,19 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(ss, "showMoon", ssp, sol.showMoon);
     r.Bool(ss, "labelMoon", ssp, sol.labelMoon);
 
+    const Json* mb = r.Object(*c, "minorBodies", p);
+    const std::string mbp = p + ".minorBodies";
+    r.Bool(mb, "on", mbp, s.minorBodies.show);
+    r.Bool(mb, "labels", mbp, s.minorBodies.labels);
+    r.Real(mb, "magnitudeLimit", mbp, s.minorBodies.magnitudeLimit, -30.0, 40.0);
+    r.Int(mb, "labelledBodies", mbp, s.minorBodies.labelledBodies, 0, 100000);
+    r.Int(mb, "orbits", mbp, s.minorBodies.orbits, 0, 10000);
+    const Json* sky = r.Object(*c, "sky", p);
+    int ground = static_cast<int>(s.sky.ground);
+    r.Int(sky, "ground", p + ".sky", ground, 0, 2);
+    s.sky.ground = static_cast<chart::GroundStyle>(ground);
+    r.Bool(sky, "daylight", p + ".sky", s.sky.daylight);
+
     if (c->contains("labelFonts") && !r.Failed()) {
         const Json& fonts = c->at("labelFonts");
         const std::string fp = p + ".labelFonts";
@@ -460,6 +501,34 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(opt, "zoomToObject", p + ".options", s.options.zoomToObject);
 }
 
+// A download address: http, https or ftp, without blanks or control
+// characters.
+bool UsableAddress(const std::string& url) {
+    const bool scheme =
+        url.starts_with("http://") || url.starts_with("https://") || url.starts_with("ftp://");
+    return scheme && url.find_first_of(" \t\r\n") == std::string::npos &&
+           std::none_of(url.begin(), url.end(), [](char c) { return (unsigned char)c < 32; });
+}
+
+void ReadDownloads(Reader& r, const Json& root, ProjectState& s) {
+    const Json* o = r.Object(root, "downloads", "");
+    const std::string p = "downloads";
+    minor::DownloadSettings& d = s.downloads;
+    for (const auto& [key, url] : {std::pair{"asteroidCatalogue", &d.asteroidCatalogueUrl},
+                                   std::pair{"cometElements", &d.cometElementsUrl}}) {
+        std::string text = *url;
+        r.Text(o, key, p, text, 2000);
+        if (r.Failed()) return;
+        if (!UsableAddress(text)) {
+            return r.Fail(p + "." + key, "an http, https or ftp address without blanks");
+        }
+        *url = text;
+    }
+    int timeout = static_cast<int>(d.timeoutSeconds);
+    r.Int(o, "timeoutSeconds", p, timeout, 10, 86400);
+    d.timeoutSeconds = timeout;
+}
+
 }  // namespace
 
 ProjectState DefaultProject() {
@@ -470,6 +539,8 @@ ProjectState DefaultProject() {
     astro::SetObserverHeight(site, DefaultPlace::kHeightMetres);
     s.observer = site;
     s.placeName = DefaultPlace::kName;
+    // The desktop shows azimuths as a compass does; the option stays.
+    s.display.AzimuthFromNorth = true;
     s.time.SetZone(shell::LocalTimeZoneHours());
     s.time.SetNow();
     return s;
@@ -489,11 +560,15 @@ ProjectState CaptureProject() {
     s.orientation = chart::gOrientation;
     s.colours = chart::gColours;
     s.stars = chart::gStars;
+    s.deepSky = chart::gDeepSky;
     s.grids = chart::gGrids;
     s.constellations = chart::gConstellations;
     s.solarSystem = chart::gSolarSystem;
     s.labels = chart::gLabels;
     s.options = chart::gChartOptions;
+    s.minorBodies = chart::gMinorBodies;
+    s.downloads = minor::gDownloads;
+    s.sky = chart::gSky;
     return s;
 }
 
@@ -510,11 +585,15 @@ void ApplyProject(const ProjectState& s) {
     chart::gOrientation = s.orientation;
     chart::gColours = s.colours;
     chart::gStars = s.stars;
+    chart::gDeepSky = s.deepSky;
     chart::gGrids = s.grids;
     chart::gConstellations = s.constellations;
     chart::gSolarSystem = s.solarSystem;
     chart::gLabels = s.labels;
     chart::gChartOptions = s.options;
+    chart::gMinorBodies = s.minorBodies;
+    minor::gDownloads = s.downloads;
+    chart::gSky = s.sky;
 }
 
 std::string WriteProjectJson(const ProjectState& s) {
@@ -555,6 +634,10 @@ std::string WriteProjectJson(const ProjectState& s) {
           {"diurnalAberration", c.ApplyDiurnalAberration}}},
         {"display", {{"azimuthFromNorth", s.display.AzimuthFromNorth}}},
         {"chart", ChartJson(s)},
+        {"downloads",
+         {{"asteroidCatalogue", s.downloads.asteroidCatalogueUrl},
+          {"cometElements", s.downloads.cometElementsUrl},
+          {"timeoutSeconds", s.downloads.timeoutSeconds}}},
     };
     return root.dump(2) + "\n";
 }
@@ -592,6 +675,7 @@ ProjectReadResult ReadProjectJson(std::string_view text) {
     ReadPlace(r, root, s);
     ReadCorrections(r, root, s);
     ReadChart(r, root, s);
+    ReadDownloads(r, root, s);
     if (r.Failed()) {
         result.error = r.Error();
         return result;

@@ -1,6 +1,7 @@
 // Projects: the whole state of a session (the chart's view, mode and
-// layers, corrections, magnitude limits, colours and labels, the place,
-// the instant and the clock settings) as one readable JSON file with a
+// layers, corrections, magnitude limits, colours and labels, the minor
+// bodies on the chart, the download addresses, the place, the instant and
+// the clock settings) as one readable JSON file with a
 // format version. The state saved when the program ends is the default
 // project, loaded at the next start unless NOSTARTUP is given.
 //
@@ -18,8 +19,10 @@
 #include "astro/observer.h"
 #include "astro/settings.h"
 #include "astro/time.h"
+#include "chart/minor_bodies.h"
 #include "chart/settings.h"
 #include "gui/desktop_state.h"
+#include "minor/state.h"
 
 namespace vantor::gui {
 
@@ -40,11 +43,15 @@ struct ProjectState {
     chart::OrientationSettings orientation;
     chart::ColourSettings colours;
     chart::StarSettings stars;
+    chart::DeepSkySettings deepSky;
     chart::GridSettings grids;
     chart::ConstellationSettings constellations;
     chart::SolarSystemSettings solarSystem;
     chart::LabelSettings labels;
     chart::ChartOptions options;
+    chart::MinorBodySettings minorBodies;
+    minor::DownloadSettings downloads;
+    chart::SkySettings sky;
 };
 
 // The built-in defaults: the default place, the present moment in the

@@ -5,10 +5,13 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "chart/settings.h"
 #include "chart/text.h"
+#include "shell/progdir.h"
 
 namespace vantor::gui {
 
@@ -18,8 +21,21 @@ QColor ToQColor(chart::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-constexpr int kSheetColumns = kStarShapeColumns;
+// The loaded sheet of style 4: twelve sizes in seven spectral colours.
+constexpr int kSheetColumns = 12;
 constexpr int kSheetRows = kStarShapeRows;
+
+// Generated sheets by pixel ratio and colours: a chart drawn many times a
+// second (time flowing) draws its shapes once.
+struct GeneratedSheet {
+    double ratio;
+    std::array<QRgb, 8> colours;
+    QImage image;
+};
+std::vector<GeneratedSheet>& GeneratedSheets() {
+    static std::vector<GeneratedSheet> sheets;
+    return sheets;
+}
 
 }  // namespace
 
@@ -52,11 +68,13 @@ QRadialGradient StarShapeGradient(QPointF centre, int column, double pixelRatio,
                                 base.greenF() * (1 - w) + white.greenF() * w,
                                 base.blueF() * (1 - w) + white.blueF() * w, alpha);
     };
+    // The cells beyond style 4's twelve grow a brighter, wider core.
     const double strength = std::min(1.0, 0.4 + 0.12 * column);
+    const double extra = std::clamp((column - (kSheetColumns - 1)) / 14.0, 0.0, 1.0);
     QRadialGradient g(centre, StarShapeRadius(column, pixelRatio));
-    g.setColorAt(0.0, tint(0.85, strength));
-    g.setColorAt(0.3, tint(0.7, strength));
-    g.setColorAt(0.65, tint(0.45, 0.55 * strength));
+    g.setColorAt(0.0, tint(0.85 + 0.1 * extra, strength));
+    g.setColorAt(0.3 + 0.15 * extra, tint(0.7 + 0.1 * extra, strength));
+    g.setColorAt(0.65, tint(0.45, (0.55 + 0.3 * extra) * strength));
     g.setColorAt(1.0, tint(0.45, 0.0));
     return g;
 }
@@ -145,6 +163,11 @@ void QtRaster::SetDrawMode(chart::DrawMode mode) {
 
 void QtRaster::SetLineWidth(double width) {
     lineWidth_ = width > 0 ? width : 1.0;
+}
+
+void QtRaster::SetOpacity(double opacity) {
+    Flush();
+    painter_.setOpacity(std::clamp(opacity, 0.0, 1.0));
 }
 
 void QtRaster::Clear(int pen) {
@@ -398,10 +421,24 @@ void QtRaster::UseGeneratedStarShapes(double pixelRatio) {
 
 void QtRaster::DrawGeneratedStarShapes() {
     const double pixelRatio = generatedSheetRatio_;
+    const int cell = StarShapeCell(pixelRatio);
+    std::array<QRgb, 8> key{};
+    for (int row = 0; row < kSheetRows; ++row) {
+        key[static_cast<size_t>(row)] =
+            colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)].rgb();
+    }
+    key[7] = colours_[chart::kTextPen].rgb();
+    sheetInfo_ = {kStarShapeColumns, kSheetRows, cell, cell, cell / 2, cell / 2};
+    for (const GeneratedSheet& g : GeneratedSheets()) {
+        if (g.ratio == pixelRatio && g.colours == key) {
+            sheet_ = g.image;
+            return;
+        }
+    }
     // Column c is a star of radius c (see StarShapeGradient). The white the
     // stars fade to is the text pen's, so night mode stays red.
-    const int cell = StarShapeCell(pixelRatio);
-    sheet_ = QImage(cell * kSheetColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
+    sheet_ =
+        QImage(cell * kStarShapeColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
     sheet_.fill(Qt::transparent);
     QPainter p(&sheet_);
     p.setRenderHint(QPainter::Antialiasing);
@@ -409,7 +446,7 @@ void QtRaster::DrawGeneratedStarShapes() {
     const QColor white = colours_[chart::kTextPen];
     for (int row = 0; row < kSheetRows; ++row) {
         const QColor base = colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)];
-        for (int column = 0; column < kSheetColumns; ++column) {
+        for (int column = 0; column < kStarShapeColumns; ++column) {
             const QPointF centre(column * cell + cell / 2 + 0.5, row * cell + cell / 2 + 0.5);
             const double radius = StarShapeRadius(column, pixelRatio);
             p.setBrush(StarShapeGradient(centre, column, pixelRatio, base, white));
@@ -417,7 +454,17 @@ void QtRaster::DrawGeneratedStarShapes() {
         }
     }
     p.end();
-    sheetInfo_ = {kSheetColumns, kSheetRows, cell, cell, cell / 2, cell / 2};
+    auto& sheets = GeneratedSheets();
+    if (sheets.size() >= 8) sheets.erase(sheets.begin());
+    sheets.push_back({pixelRatio, key, sheet_});
+}
+
+void UseChartStarShapes(QtRaster& raster, double pixelRatio) {
+    const std::string& name = chart::gStars.starShapeSheet;
+    if (!name.empty() &&
+        raster.LoadStarShapeSheet(shell::ProgPath("PROGDIR:Data/Starshape/" + name)))
+        return;
+    raster.UseGeneratedStarShapes(pixelRatio);
 }
 
 }  // namespace vantor::gui

@@ -35,7 +35,9 @@ QString ChartTextToQString(std::string_view text);
 // lightened towards `white`, fading out to the radius; the smallest are
 // dimmer, so that size and brightness agree. Shared by the image and the
 // vector targets, so that both draw the same stars.
-inline constexpr int kStarShapeColumns = 12;
+// The sheet goes on beyond style 4's twelve sizes for the graded style's
+// brighter stars.
+inline constexpr int kStarShapeColumns = 41;
 inline constexpr int kStarShapeRows = 7;
 double StarShapeRadius(int column, double pixelRatio);
 QRadialGradient StarShapeGradient(QPointF centre, int column, double pixelRatio, const QColor& base,
@@ -67,6 +69,7 @@ class QtRaster final : public chart::Raster {
     void SetPen(int pen) override;
     void SetDrawMode(chart::DrawMode mode) override;
     void SetLineWidth(double width) override;
+    void SetOpacity(double opacity) override;
     void Clear(int pen) override;
     void WritePixel(int x, int y) override;
     chart::Rgb ReadPixel(int x, int y) const override;
@@ -130,5 +133,10 @@ class QtRaster final : public chart::Raster {
     chart::SpriteSheetInfo sheetInfo_{};
     double generatedSheetRatio_ = 0.0;  // 0: no generated sheet
 };
+
+// The star shapes of the chart settings: the sheet named there, below
+// Data/Starshape/ of the program directory, when it loads; otherwise the
+// generated shapes for the pixel ratio.
+void UseChartStarShapes(QtRaster& raster, double pixelRatio);
 
 }  // namespace vantor::gui

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QSpinBox>
@@ -53,6 +54,19 @@ ScreenModeDialog::ScreenModeDialog(const shell::ScreenMode& current, int availab
         width_->setEnabled(!on);
         height_->setEnabled(!on);
     });
+    // The list shows the size in the fields when it is one of its own.
+    const auto showPreset = [this] {
+        const QSize size(width_->value(), height_->value());
+        int index = 0;
+        for (int i = 1; i < presets_->count(); ++i) {
+            if (presets_->itemData(i).toSize() == size) index = i;
+        }
+        const QSignalBlocker block(presets_);
+        presets_->setCurrentIndex(index);
+    };
+    connect(width_, &QSpinBox::valueChanged, this, showPreset);
+    connect(height_, &QSpinBox::valueChanged, this, showPreset);
+    showPreset();
     fullscreen_->toggled(fullscreen_->isChecked());
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -150,8 +151,17 @@ int OpenToolkit(Session& s) {
     return 0;
 }
 
+// How to make a data tree that is not there: the exact command for this
+// program directory.
+std::string DataTreeHint() {
+    std::error_code error;
+    if (std::filesystem::exists(shell::ProgPath("PROGDIR:Data/stars.data"), error)) return {};
+    return "\n\nThe data tree has not been generated. Generate it with:\n  vantor-datagen --progdir \"" +
+           shell::ProgramDirectory().string() + "\"";
+}
+
 int Report(const shell::DataFileError& error) {
-    shell::ReportError(error.Message());
+    shell::ReportError(error.Message() + DataTreeHint());
     return kFailed;
 }
 
@@ -307,6 +317,7 @@ void LoadStartProject(Session& s) {
         if (!file.empty()) s.window->LoadProject(file, true);
     }
     s.window->StateChanged();
+    s.window->MarkStartingState();
 }
 
 // Termination requests (SIGTERM, SIGINT, SIGHUP) close the main window as
@@ -326,7 +337,7 @@ void CloseOnTerminationSignals(Session& s) {
         char bytes[16];
         while (::read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
         }
-        s.window->close();
+        s.window->CloseWithoutAsking();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -396,7 +407,7 @@ int RunStartup(Session& s) {
     s.Step("event loop");
     shell::PlaySound(shell::kCueStartupFinished);
     if (const auto ms = s.commandLine->quitAfterMilliseconds) {
-        QTimer::singleShot(*ms, s.window.get(), [&s] { s.window->close(); });
+        QTimer::singleShot(*ms, s.window.get(), [&s] { s.window->CloseWithoutAsking(); });
     }
     const int status = DesktopApplication::exec();
     return DesktopApplication::OutOfMemory() ? kFailed : status;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStringListModel>
 #include <QTableView>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -33,6 +36,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/named_stars.h"
 #include "gui/desktop_state.h"
+#include "search/search.h"
 #include "shell/error_reporters.h"
 #include "shell/message_catalogue.h"
 #include "solar/series_format.h"
@@ -149,7 +153,17 @@ void TableWindow::BuildForm() {
     object_ = new QComboBox(this);
     object_->setObjectName(QStringLiteral("tableObject"));
     object_->setEditable(true);
-    object_->setToolTip(tr("A body from the list, or a star by name (\"Sirius\", \"Alpha CMa\")"));
+    object_->setToolTip(
+        tr("A body from the list, or any object by name or number as the search "
+           "finds it (\"Sirius\", \"Alpha CMa\", \"M 31\", \"Io\", \"Ceres\")"));
+    search::RegisterStandardProviders();
+    suggestions_ = new QStringListModel(this);
+    auto* completer = new QCompleter(suggestions_, this);
+    // The search has ranked its matches already, by more than the letters.
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    object_->setCompleter(completer);
+    connect(object_->lineEdit(), &QLineEdit::textEdited, this, &TableWindow::SuggestObjects);
     object_->addItem(Text(shell::CatalogueText(shell::kMsgSunName)));
     object_->addItem(Text(shell::CatalogueText(shell::kMsgMoonName)));
     for (int p = 0; p < solar::kPlanetCount; ++p) {
@@ -303,8 +317,22 @@ void TableWindow::MoveColumn(int by) {
 
 void TableWindow::SetObject(const solar::ObjectRef& object) {
     if (const auto prepared = tables::PrepareObject(object)) {
-        object_->setCurrentText(QString::fromStdString(prepared->Name()));
+        const QString name = QString::fromStdString(prepared->Name());
+        named_[name] = object;
+        object_->setCurrentText(name);
     }
+}
+
+void TableWindow::SuggestObjects(const QString& text) {
+    constexpr size_t kSuggestions = 12;
+    QStringList names;
+    for (const search::SearchHit& hit : search::SearchObjects(text.toStdString(), kSuggestions)) {
+        if (!tables::PrepareObject(hit.object)) continue;  // no table for it
+        const QString name = QString::fromStdString(hit.name);
+        if (named_.emplace(name, hit.object).first->second != hit.object) continue;
+        names << name;
+    }
+    suggestions_->setStringList(names);
 }
 
 namespace {
@@ -333,13 +361,26 @@ std::optional<solar::ObjectRef> ObjectNamed(const QString& text) {
 
 }  // namespace
 
+std::optional<solar::ObjectRef> TableWindow::ChosenObject() const {
+    const QString text = object_->currentText().trimmed();
+    if (const auto it = named_.find(text); it != named_.end()) return it->second;
+    if (const auto object = ObjectNamed(text)) return object;
+    // Anything else the search finds by that name or number.
+    const auto hits = search::SearchObjects(text.toStdString(), 1);
+    if (!hits.empty() && hits.front().rank == search::MatchRank::Exact &&
+        tables::PrepareObject(hits.front().object)) {
+        return hits.front().object;
+    }
+    return std::nullopt;
+}
+
 std::optional<tables::EphemerisRequest> TableWindow::Request(QString* error) const {
     const auto fail = [&](const QString& why) -> std::optional<tables::EphemerisRequest> {
         if (error) *error = why;
         return std::nullopt;
     };
     tables::EphemerisRequest request;
-    const auto object = ObjectNamed(object_->currentText());
+    const auto object = ChosenObject();
     if (!object) return fail(tr("No object is called \"%1\".").arg(object_->currentText()));
     request.object = *object;
     const QDateTime start = start_->dateTime();

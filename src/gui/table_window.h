@@ -1,5 +1,6 @@
-// The ephemeris table window: the object (a body from the list or a star by
-// name), the first instant, the number of rows, the step and its unit, the
+// The ephemeris table window: the object (a body from the list, or any
+// object of the sky found by the program's search as its name is typed),
+// the first instant, the number of rows, the step and its unit, the
 // columns in the user's order, and the four destinations: the window's
 // list, the clipboard (the table's text, tab-separated values for
 // spreadsheets and an HTML table), a text or CSV file, and the printer
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -22,6 +24,8 @@
 #include "tables/ephemeris_table.h"
 
 class QComboBox;
+class QCompleter;
+class QStringListModel;
 class QDateTimeEdit;
 class QLabel;
 class QListWidget;
@@ -77,8 +81,14 @@ class TableWindow final : public QWidget {
     void ChooseFile();
     void ChoosePrinter();
     void MoveColumn(int by);
+    void SuggestObjects(const QString& text);
+    std::optional<solar::ObjectRef> ChosenObject() const;
 
     QComboBox* object_ = nullptr;
+    QStringListModel* suggestions_ = nullptr;
+    // The objects named in the field so far (the search's matches and the
+    // object chosen from a menu), by the name shown.
+    std::map<QString, solar::ObjectRef> named_;
     QDateTimeEdit* start_ = nullptr;
     QLabel* zone_ = nullptr;
     QSpinBox* rows_ = nullptr;

@@ -4,6 +4,9 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
+#include <cmath>
+#include <string>
+
 #include "astro/zone_clock.h"
 #include "gui/desktop_state.h"
 #include "gui/places_state.h"
@@ -64,6 +67,22 @@ TimePanel::TimePanel(QWidget* parent) : QWidget(parent) {
     autoUpdateMinutes_ = MakeSpin(kMinAutoUpdateMinutes, kMaxAutoUpdateMinutes, this,
                                   tr("Minutes between automatic updates"));
     autoUpdateMinutes_->setSuffix(tr(" min"));
+    reverse_ = new QPushButton(QStringLiteral("⇄"), this);
+    reverse_->setObjectName(QStringLiteral("flowReverse"));
+    reverse_->setToolTip(tr("Reverse the flow of time (R)"));
+    reverse_->setCheckable(true);
+    slower_ = new QPushButton(QStringLiteral("«"), this);
+    slower_->setObjectName(QStringLiteral("flowSlower"));
+    slower_->setToolTip(tr("Slower (J)"));
+    play_ = new QPushButton(QStringLiteral("▶"), this);
+    play_->setObjectName(QStringLiteral("flowPlay"));
+    play_->setToolTip(tr("Let time flow, or stop it (K or Space)"));
+    faster_ = new QPushButton(QStringLiteral("»"), this);
+    faster_->setObjectName(QStringLiteral("flowFaster"));
+    faster_->setToolTip(tr("Faster (L)"));
+    for (QPushButton* b : {reverse_, slower_, play_, faster_}) b->setMaximumWidth(36);
+    rate_ = new QLabel(this);
+    rate_->setObjectName(QStringLiteral("flowRate"));
 
     auto* date = new QHBoxLayout;
     date->addWidget(year_);
@@ -78,6 +97,12 @@ TimePanel::TimePanel(QWidget* parent) : QWidget(parent) {
     step->addWidget(stepCount_);
     step->addWidget(stepUnit_, 1);
     step->addWidget(forward_);
+    auto* flow = new QHBoxLayout;
+    flow->addWidget(reverse_);
+    flow->addWidget(slower_);
+    flow->addWidget(play_);
+    flow->addWidget(faster_);
+    flow->addWidget(rate_, 1);
     auto* update = new QHBoxLayout;
     update->addWidget(autoUpdateOn_);
     update->addWidget(autoUpdateMinutes_);
@@ -91,6 +116,7 @@ TimePanel::TimePanel(QWidget* parent) : QWidget(parent) {
     form->addRow(tr("JD (UT)"), julianDay_);
     form->addRow(now_);
     form->addRow(tr("Step"), step);
+    form->addRow(tr("Flow"), flow);
     form->addRow(update);
 
     for (QSpinBox* s : {year_, month_, day_, hours_, minutes_, seconds_}) {
@@ -105,6 +131,13 @@ TimePanel::TimePanel(QWidget* parent) : QWidget(parent) {
     connect(autoUpdateOn_, &QCheckBox::toggled, this, [this] { ClockSettingsEdited(); });
     connect(autoUpdateMinutes_, &QSpinBox::valueChanged, this, [this] { ClockSettingsEdited(); });
     connect(&autoUpdate_, &QTimer::timeout, this, &TimePanel::AutoUpdate);
+    connect(reverse_, &QPushButton::clicked, this, &TimePanel::Reverse);
+    connect(slower_, &QPushButton::clicked, this, &TimePanel::Slower);
+    connect(play_, &QPushButton::clicked, this, &TimePanel::TogglePlay);
+    connect(faster_, &QPushButton::clicked, this, &TimePanel::Faster);
+    connect(&flowTimer_, &QTimer::timeout, this, &TimePanel::FlowTick);
+    wall_.start();
+    flow_.Anchor(gMainTime.julianDay(), Wall());
 
     Refresh();
 }
@@ -128,8 +161,83 @@ void TimePanel::Refresh() {
     autoUpdateMinutes_->setValue(gClock.autoUpdateMinutes);
     now_->setDown(false);
     now_->setText(gClock.followClock ? tr("&Now (following)") : tr("&Now"));
+    play_->setText(flow_.Running() ? QStringLiteral("❚❚") : QStringLiteral("▶"));
+    reverse_->setChecked(flow_.Backwards());
+    rate_->setText(
+        (flow_.Backwards() ? QStringLiteral("− ") : QString()) +
+        tr(std::string(kTimeRates[static_cast<size_t>(flow_.RateIndex())].name).c_str()));
     refreshing_ = false;
     RestartTimer();
+}
+
+double TimePanel::Wall() const {
+    return static_cast<double>(wall_.nsecsElapsed()) / 1e9;
+}
+
+void TimePanel::AnchorFlow() {
+    flow_.Anchor(gMainTime.julianDay(), Wall());
+}
+
+void TimePanel::FlowChanged() {
+    if (flow_.Running()) {
+        // The chart is redrawn as often as the machine allows when time runs
+        // fast; slow rates need only the clock's seconds.
+        flowTimer_.start(std::fabs(flow_.Speed()) >= 60.0 ? 15 : 100);
+        gClock.followClock = false;
+    } else {
+        flowTimer_.stop();
+    }
+    Refresh();
+}
+
+void TimePanel::TogglePlay() {
+    AnchorFlow();
+    flow_.TogglePlay(Wall());
+    FlowChanged();
+}
+
+void TimePanel::Faster() {
+    flow_.Faster(Wall());
+    FlowChanged();
+}
+
+void TimePanel::Slower() {
+    flow_.Slower(Wall());
+    FlowChanged();
+}
+
+void TimePanel::Reverse() {
+    flow_.Reverse(Wall());
+    FlowChanged();
+}
+
+void TimePanel::RealTime() {
+    AnchorFlow();
+    flow_.RealTime(Wall());
+    FlowChanged();
+}
+
+void TimePanel::FlowTick() {
+    FlowTo(Wall());
+}
+
+void TimePanel::FlowTo(double wallSeconds) {
+    if (!flow_.Running()) return;
+    astro::CivilTime moved = gMainTime;
+    if (!moved.SetJulianDay(flow_.JulianDayAt(wallSeconds))) {
+        // The end of the calendar: the flow stops there.
+        flow_.Pause(wallSeconds);
+        FlowChanged();
+        return;
+    }
+    gMainTime = moved;
+    // The fields follow at most ten times a second; the chart every frame.
+    if (lastFieldsRefresh_ < 0 || wallSeconds - lastFieldsRefresh_ >= 0.1 ||
+        wallSeconds < lastFieldsRefresh_) {
+        lastFieldsRefresh_ = wallSeconds;
+        Refresh();
+    }
+    emit InstantChanged();
 }
 
 void TimePanel::FieldsEdited() {
@@ -154,6 +262,7 @@ void TimePanel::FieldsEdited() {
     if (set) {
         gMainTime = edited;
         gClock.followClock = false;
+        AnchorFlow();
         Refresh();
         emit InstantChanged();
     } else {
@@ -167,6 +276,7 @@ void TimePanel::ZoneEdited() {
     astro::CivilTime moved = gMainTime;
     const double julianDay = moved.julianDay();
     if (moved.SetZone(zone_->value()) && moved.SetJulianDay(julianDay)) gMainTime = moved;
+    AnchorFlow();
     // A zone set by hand is fixed: it no longer follows the place's zone.
     gPlaceTimeZone.clear();
     Refresh();
@@ -196,6 +306,7 @@ void TimePanel::SetNow() {
     gMainTime.SetNow();
     FollowPlaceZone();
     gClock.followClock = true;
+    AnchorFlow();
     Refresh();
     emit InstantChanged();
 }
@@ -204,6 +315,7 @@ void TimePanel::AutoUpdate() {
     if (!gClock.followClock) return;
     gMainTime.SetNow();
     FollowPlaceZone();
+    AnchorFlow();
     Refresh();
     emit InstantChanged();
 }
@@ -221,6 +333,7 @@ void TimePanel::Step(int direction) {
     if (StepTime(gMainTime, unit, direction * gClock.stepCount)) {
         FollowPlaceZone();
         gClock.followClock = false;
+        AnchorFlow();
         Refresh();
         emit InstantChanged();
     }

@@ -15,8 +15,9 @@ namespace {
 
 using astro::Vector3;
 
+// The settings in force on this thread: a search puts its own in place.
 const astro::CorrectionSettings& Settings() {
-    return astro::gCorrections;
+    return astro::ActiveCorrections();
 }
 
 double ObliquityJ2000() {
@@ -70,7 +71,7 @@ bool ComputeFromElsewhere(solar::BodyState& body, const OrbitDataDisk& record,
                           const PreparedOrbit& orbit, const astro::InstantContext& context,
                           TailDirection* tail) {
     const double T = context.centuriesTT;
-    const auto observer = solar::ObserverHeliocentric(solar::gObserverBody, T);
+    const auto observer = solar::ObserverHeliocentric(solar::ActiveObserverBody(), T);
     if (!observer) return false;
     body.context = &context;
     const double jd = context.julianDayTT;
@@ -97,7 +98,7 @@ bool ComputeFromElsewhere(solar::BodyState& body, const OrbitDataDisk& record,
 bool ComputeOrbitBody(solar::BodyState& body, const OrbitDataDisk& record,
                       const PreparedOrbit& orbit, const astro::InstantContext& context,
                       TailDirection* tail) {
-    if (!solar::IsOnEarth(solar::gObserverBody)) {
+    if (!solar::IsOnEarth(solar::ActiveObserverBody())) {
         return ComputeFromElsewhere(body, record, orbit, context, tail);
     }
     // Elements and perihelion times are TT: the body moves on the TT scale.

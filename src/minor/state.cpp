@@ -1,5 +1,8 @@
 #include "minor/state.h"
 
+#include <algorithm>
+
+#include "minor/close_approaches.h"
 #include "minor/orbital_motion.h"
 #include "shell/progdir.h"
 #include "solar/positions.h"
@@ -42,6 +45,22 @@ void ReplaceOrbitDatabase(OrbitDatabase database) {
     gOrbitDatabase = std::move(database);
     ++gOrbitDatabaseGeneration;
     solar::SetObserverLocator(solar::ObjectKind::MinorBody, MinorBodyLocator);
+}
+
+std::vector<OrbitDataDisk> CloseApproachCandidates(double maxKm) {
+    const auto pha = CloseApproachFile();
+    if (maxKm <= kDefaultApproachKm && CloseApproachFileIsCurrent(pha, OrbitDirectory())) {
+        OrbitFileContents contents = ReadOrbitFile(pha);
+        if (contents.error.empty()) return std::move(contents.records);
+    }
+    const double selectFor = std::max(maxKm, kDefaultApproachKm);
+    std::vector<OrbitDataDisk> selected = SelectApproachCandidates(gOrbitDatabase, selectFor);
+    if (selectFor == kDefaultApproachKm) {
+        std::error_code ec;
+        std::filesystem::create_directories(pha.parent_path(), ec);
+        (void)SaveOrbitFile(pha, selected);
+    }
+    return selected;
 }
 
 }  // namespace vantor::minor

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "minor/orbit_database.h"
 
@@ -40,5 +41,11 @@ std::string LoadOrbitDatabase();
 
 // Makes `database` the orbit database (after a load on a worker thread).
 void ReplaceOrbitDatabase(OrbitDatabase database);
+
+// The bodies a close-approach search follows within `maxKm`: pha.data while
+// it is current and the distance is the usual one (or less), otherwise a
+// fresh selection from gOrbitDatabase (saved as pha.data when it is for the
+// usual distance; a list that cannot be saved is only slower next time).
+std::vector<OrbitDataDisk> CloseApproachCandidates(double maxKm);
 
 }  // namespace vantor::minor

@@ -190,6 +190,8 @@ inline constexpr MessageNumber kMsgStarName = 1410;
 inline constexpr MessageNumber kMsgLightYears = 1411;
 inline constexpr MessageNumber kMsgSolarLuminosities = 1412;
 inline constexpr MessageNumber kMsgEquinox = 1413;
+// The heading of a deep-sky object's catalogue data.
+inline constexpr MessageNumber kMsgDeepSkyDataHeading = 1414;
 
 constexpr MessageNumber ColumnTitleMessage(unsigned kind) {
     return kMsgColumnTitleFirst + kind;

@@ -20,6 +20,19 @@ std::filesystem::path ExecutableDirectory() {
     return exe.parent_path();
 }
 
+// The program directory beside the executable: the executable's own
+// directory after a build, or for an installed program in PREFIX/bin the
+// directory PREFIX/share/vantor that the installation fills.
+std::filesystem::path DirectoryOfTheExecutable() {
+    const std::filesystem::path exe = ExecutableDirectory();
+    std::error_code error;
+    if (std::filesystem::exists(exe / "Catalogs", error)) return exe;
+    const std::filesystem::path installed = exe.parent_path() / "share" / "vantor";
+    if (exe.filename() == "bin" && std::filesystem::exists(installed / "Catalogs", error))
+        return installed;
+    return exe;
+}
+
 }  // namespace
 
 std::filesystem::path ResolveProgramDirectory(std::optional<std::string_view> option) {
@@ -29,7 +42,7 @@ std::filesystem::path ResolveProgramDirectory(std::optional<std::string_view> op
     } else if (const char* env = std::getenv("VANTOR_PROGDIR"); env && *env) {
         dir = std::filesystem::path(env);
     } else {
-        dir = ExecutableDirectory();
+        dir = DirectoryOfTheExecutable();
     }
     std::error_code error;
     auto absolute = std::filesystem::absolute(dir, error);

@@ -10,6 +10,7 @@
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
 #include "catalog/constellation_identification.h"
+#include "catalog/deep_sky.h"
 #include "catalog/named_stars.h"
 #include "catalog/star_details.h"
 #include "shell/locale.h"
@@ -278,7 +279,42 @@ void StarText(std::string& t, const Subject& s) {
     t += Bold(Msg(kMsgEquinox)) + " " + info.equinox + "\n\n";
     t += CentredHeading(Msg(kMsgDesignations));
     for (const std::string& name : star.names) t += name + "\n";
-    t += Bold(Msg(kMsgStarNumber)) + Printed(" %u\n\n", star.number);
+    t += Bold(Msg(kMsgStarNumber)) + Printed(" %u\n", star.number);
+    // The numbers of the other catalogues, one a line, those it has.
+    const catalog::StarIdentifiers& n = star.numbers;
+    if (n.ppm) t += Printed("PPM %lu\n", static_cast<unsigned long>(n.ppm));
+    if (n.sao) t += Printed("SAO %lu\n", static_cast<unsigned long>(n.sao));
+    if (n.hd) t += Printed("HD %lu\n", static_cast<unsigned long>(n.hd));
+    if (n.gc) t += Printed("GC %u\n", static_cast<unsigned>(n.gc));
+    if (n.ybs) t += Printed("YBS %u\n", static_cast<unsigned>(n.ybs));
+    if (n.hip) t += Printed("HIP %lu\n", static_cast<unsigned long>(n.hip));
+    t += "\n";
+    RiseSetLines(t, s);
+}
+
+// A deep-sky object: its place like a star's, then the catalogue's block
+// (common name, designations, type, magnitude, size, description), each
+// "label: value" line with its label in bold.
+void DeepSkyText(std::string& t, const Subject& s) {
+    Heading(t, s);
+    CoordinateBlock(t, s.info, true);
+    t += CentredHeading(Msg(kMsgDeepSkyDataHeading));
+    const std::string block =
+        catalog::DeepSkyInformation(catalog::DeepSky(), static_cast<uint32_t>(s.info.object.index));
+    size_t start = 0;
+    while (start < block.size()) {
+        size_t end = block.find('\n', start);
+        if (end == std::string::npos) end = block.size();
+        const std::string_view line(block.data() + start, end - start);
+        start = end + 1;
+        const size_t colon = line.find(": ");
+        if (colon != std::string_view::npos && colon < 40) {
+            t += Bold(line.substr(0, colon + 1)) + std::string(line.substr(colon + 1)) + "\n";
+        } else {
+            t += std::string(line) + "\n";
+        }
+    }
+    t += "\n";
     RiseSetLines(t, s);
 }
 
@@ -302,6 +338,7 @@ constexpr KindText kKindTexts[] = {
     {ObjectKind::UranusSatellite, PlanetText},
     {ObjectKind::NeptuneSatellite, PlanetText},
     {ObjectKind::PlutoSatellite, PlanetText},
+    {ObjectKind::DeepSky, DeepSkyText},
 };
 
 // --- The values ---------------------------------------------------------------
@@ -318,8 +355,9 @@ StarInformation DescribeStar(const catalog::StarRecord& record, catalog::StarNum
     StarInformation star;
     star.number = number;
     for (const catalog::NamedStar& named : catalog::Catalogue().named.namedStars) {
-        if (named.starNumber == number)
-            star.names.push_back(catalog::CatalogueTextToUtf8(named.displayName));
+        if (named.starNumber != number) continue;
+        star.names.push_back(catalog::CatalogueTextToUtf8(named.displayName));
+        if (named.aliasText) star.names.push_back(catalog::CatalogueTextToUtf8(*named.aliasText));
     }
     star.spectralType = catalog::SpectralTypeText(record);
     if (!star.spectralType.empty()) {
@@ -334,6 +372,7 @@ StarInformation DescribeStar(const catalog::StarRecord& record, catalog::StarNum
             star.luminosity = d->luminosity;
         }
     }
+    star.numbers = catalog::CrossIndex::OfProgram().IdentifiersOfStar(number);
     star.properMotionRa = catalog::ProperMotionRaSecondsPerYear(record);
     star.properMotionDec = catalog::ProperMotionDecArcsecPerYear(record);
     return star;
@@ -342,13 +381,14 @@ StarInformation DescribeStar(const catalog::StarRecord& record, catalog::StarNum
 void FillValues(ObjectInformation& info, solar::BodyState& state,
                 const astro::InstantContext& context, const Subject& s) {
     const ObjectKind kind = info.object.kind;
-    const bool star = IsStar(kind);
+    // Stars and deep-sky objects: fixed on the sky, with no distance.
+    const bool star = IsStar(kind) || kind == ObjectKind::DeepSky;
     info.rightAscension = state.rightAscension;
     info.declination = state.declination;
     if (kind != ObjectKind::Sun) {
         if (star) {
-            // A star's place around the Sun is its catalogue place on the
-            // ecliptic of J2000.
+            // A fixed object's place around the Sun is its catalogue place on
+            // the ecliptic of J2000.
             const astro::EclipticAngles e = astro::EquatorialToEcliptic(
                 state.declination, state.rightAscension, astro::MeanObliquity(0.0));
             if (!info.onEarth) {

@@ -18,6 +18,7 @@
 
 #include "astro/observer.h"
 #include "astro/time.h"
+#include "catalog/cross_index.h"
 #include "solar/body_state.h"
 #include "tables/columns.h"
 #include "tables/day_events.h"
@@ -47,11 +48,12 @@ InfoSettings CurrentInfoSettings();
 
 // What the texts show of a star besides its place.
 struct StarInformation {
-    unsigned number = 0;             // StarNumber
-    std::vector<std::string> names;  // every named-star entry, UTF-8
-    std::string spectralType;        // "K5", or empty
-    std::optional<int> temperature;  // kelvin, from the spectral type
-    std::optional<double> parallax;  // arcseconds
+    unsigned number = 0;               // StarNumber
+    std::vector<std::string> names;    // every named-star entry and alias, UTF-8
+    catalog::StarIdentifiers numbers;  // in the other catalogues; 0 for none
+    std::string spectralType;          // "K5", or empty
+    std::optional<int> temperature;    // kelvin, from the spectral type
+    std::optional<double> parallax;    // arcseconds
     std::optional<double> lightYears;
     std::optional<double> absoluteMagnitude;
     std::optional<double> luminosity;  // Suns

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
+#include "astro/constants.h"
+#include "astro/instant_context.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "catalog/named_stars.h"
 #include "catalog/star_position.h"
 #include "events/riseset.h"
@@ -14,6 +18,7 @@
 #include "solar/positions.h"
 #include "solar/satellites.h"
 #include "solar/series_format.h"
+#include "solar/state.h"
 #include "tables/day_events.h"
 
 namespace vantor::tables {
@@ -146,6 +151,47 @@ std::unique_ptr<SkyObject> PrepareSatellite(const solar::ObjectRef& ref) {
     return std::make_unique<SatelliteObject>(ref, *satellite);
 }
 
+// A deep-sky object of the catalogue, its record copied once.
+class DeepSkyObject final : public SkyObject {
+  public:
+    DeepSkyObject(const solar::ObjectRef& ref, const catalog::DeepSkyRecord& record)
+        : SkyObject(ref), record_(record) {}
+
+    std::string Name() const override {
+        return catalog::DeepSkyDisplayName(catalog::DeepSky(), static_cast<uint32_t>(Ref().index));
+    }
+    bool Compute(solar::BodyState& state, astro::InstantContext& context) const override {
+        state = solar::BodyState{};
+        state.context = &context;
+        // The catalogue's mean J2000 place, carried to the place of date with
+        // the settings of the thread computing.
+        state.rightAscension = record_.ra;
+        state.declination = record_.dec;
+        if (solar::IsOnEarth(solar::ActiveObserverBody())) {
+            const astro::EquatorialAngles place =
+                astro::ApparentPlaceOfFixedObject(context, record_.ra, record_.dec);
+            state.rightAscension = place.rightAscension;
+            state.declination = place.declination;
+        }
+        state.magnitude = record_.HasMagnitude() ? record_.Magnitude() : std::nan("");
+        state.equatorialDiameter = record_.majorAxis / astro::kArcsecondsPerRadian;
+        state.polarDiameter = record_.minorAxis / astro::kArcsecondsPerRadian;
+        return true;
+    }
+    std::unique_ptr<events::RiseSet> MakeEventSearch(const events::SkyModel& sky) const override {
+        return std::make_unique<events::RiseSetObjekt>(sky, record_.ra, record_.dec);
+    }
+
+  private:
+    catalog::DeepSkyRecord record_;
+};
+
+std::unique_ptr<SkyObject> PrepareDeepSky(const solar::ObjectRef& ref) {
+    const catalog::DeepSkyRecord* record = catalog::DeepSkyRecordAt(ref.index);
+    if (!record) return nullptr;
+    return std::make_unique<DeepSkyObject>(ref, *record);
+}
+
 std::unique_ptr<SkyObject> PrepareSun(const solar::ObjectRef& ref) {
     return std::make_unique<SunObject>(ref);
 }
@@ -201,6 +247,7 @@ constexpr KindEntry kKinds[] = {
     {ObjectKind::UranusSatellite, PrepareSatellite},
     {ObjectKind::NeptuneSatellite, PrepareSatellite},
     {ObjectKind::PlutoSatellite, PrepareSatellite},
+    {ObjectKind::DeepSky, PrepareDeepSky},
 };
 
 std::string Lowercase(std::string_view text) {

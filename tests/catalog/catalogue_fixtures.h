@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/deep_sky_record.h"
 #include "support/temp_dir.h"
 
 namespace vantor::test {
@@ -53,6 +54,18 @@ class Bytes {
 Bytes StarRecordBytes(double raDeg, double decDeg, int16_t mag10, char spectralClass = 0,
                       char subclass = 0, float pmRA = 0, float pmDec = 0);
 
+// A deep-sky record at (ra, dec) in degrees with the given designation
+// texts (primary first), magnitude in tenths, axes in arcseconds, position
+// angle and type.
+catalog::DeepSkyRecord DeepSkyFixture(double raDeg, double decDeg,
+                                      std::initializer_list<std::string_view> designations,
+                                      int16_t mag10 = catalog::kUnknownMagnitude10,
+                                      uint16_t major = 0, uint16_t minor = 0, uint16_t pa = 0,
+                                      int16_t type = 0);
+// ds.data and dsident.data for the records (which must be sorted by
+// magnitude), below a program directory.
+void WriteDeepSkyFiles(const TempDir& dir, const std::vector<catalog::DeepSkyRecord>& records);
+
 struct NamedStarFixture {
     uint16_t constellation;
     uint32_t star;
@@ -64,7 +77,8 @@ Bytes InfoFileBytes(std::initializer_list<NamedStarFixture> stars);
 
 // A program directory with a small valid data tree: `starCount` stars of
 // increasing magnitude, three named stars, one figure, two boundary
-// segments and a 489-point Milky Way.
+// segments, a 489-point Milky Way and three deep-sky objects (M 31 =
+// NGC 224 named "Andromeda Galaxy", NGC 7293 and an untyped LDN 1622).
 struct FixtureTree {
     explicit FixtureTree(uint32_t starCount = 5000);
     TempDir dir;

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--mode", "polar"}, "--mode"}, BadArguments{{"--size", "100"}, "--size"},
         BadArguments{{"--size", "0x100"}, "--size"}, BadArguments{{"--fov", "0"}, "--fov"},
         BadArguments{{"--fov", "200"}, "--fov"}, BadArguments{{"--center", "10"}, "--center"},
-        BadArguments{{"--center", "10,95"}, "--center"}, BadArguments{{"--style", "5"}, "--style"},
+        BadArguments{{"--center", "10,95"}, "--center"}, BadArguments{{"--style", "6"}, "--style"},
         BadArguments{{"--maglimit", "6.5"}, "--maglimit"},
         BadArguments{{"--grid", "polar"}, "--grid"}, BadArguments{{"--scale", "9"}, "--scale"},
         BadArguments{{"--lat", "91"}, "--lat"},

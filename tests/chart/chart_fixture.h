@@ -33,6 +33,7 @@ class ChartTest : public ::testing::Test {
           solar_(gSolarSystem),
           labels_(gLabels),
           options_(gChartOptions),
+          sky_(gSky),
           corrections_(astro::gCorrections) {
         // 2024-03-15 21:30 UT at 48° N, 11° E.
         time_.SetDateTime(15, 3, 2024, 21, 30, 0);
@@ -51,6 +52,7 @@ class ChartTest : public ::testing::Test {
         gSolarSystem = solar_;
         gLabels = labels_;
         gChartOptions = options_;
+        gSky = sky_;
         astro::gCorrections = corrections_;
         gPositions = PositionCaches{};
     }
@@ -83,6 +85,7 @@ class ChartTest : public ::testing::Test {
     SolarSystemSettings solar_;
     LabelSettings labels_;
     ChartOptions options_;
+    SkySettings sky_;
     astro::CorrectionSettings corrections_;
 };
 

@@ -190,6 +190,8 @@ TEST_F(ChartOutput, PrintColoursAreBlackOnWhite) {
     }
     const int samples = (picture.width() / 2) * (picture.height() / 2);
     EXPECT_EQ(qGray(picture.pixel(picture.width() - 1, picture.height() - 1)), 255);
+    // The status line's box is paper too, whatever colour the sky has.
+    EXPECT_EQ(qGray(picture.pixel(0, 0)), 255);
     EXPECT_GT(light, samples * 8 / 10);  // a white page, the Milky Way light grey
     EXPECT_GT(dark, 200);                // with black stars and labels
 }

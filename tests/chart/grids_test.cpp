@@ -7,6 +7,7 @@
 #include "astro/angles.h"
 #include "chart/colours.h"
 #include "chart/grids.h"
+#include "chart/sky_ground.h"
 #include "chart_fixture.h"
 #include "shell/message_catalogue.h"
 #include "shell/progdir.h"
@@ -148,6 +149,7 @@ TEST_F(GridsTest, HorizonAndCompassPointsInTheHorizontalChart) {
     gChartMode = ChartMode::Horizontal;
     const ChartContext ctx = MakeContext(600, 600);  // zenith, whole sky
     DrawGridsAndLines(ctx);
+    DrawHorizon(ctx);  // the horizontal chart's N, E, S, W go with its horizon
     // The horizon is the circle 90° from the zenith: 300 px.
     int onHorizon = 0;
     for (const auto& l : Raster().lines) {

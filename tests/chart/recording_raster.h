@@ -45,6 +45,7 @@ class RecordingRaster : public Raster {
     void SetPen(int pen) override { pen_ = pen; }
     void SetDrawMode(DrawMode mode) override { mode_ = mode; }
     void SetLineWidth(double) override {}
+    void SetOpacity(double opacity) override { opacities.push_back(opacity); }
     void Clear(int pen) override {
         std::fill(pens_.begin(), pens_.end(), pen);
         ++clears;
@@ -136,6 +137,7 @@ class RecordingRaster : public Raster {
     std::vector<Disc> sprites;  // pen field holds the row, radius the column
     std::vector<Point> restored;
     SpriteSheetInfo sheet{};
+    std::vector<double> opacities;
     int clears = 0;
     int inversions = 0;
 

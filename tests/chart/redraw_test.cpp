@@ -152,6 +152,9 @@ class RedrawTest : public ChartTest {
                                     [&](const auto& e) { return e.kind == kind && pen(e.pen); }));
     }
     static bool Ramp(int pen) { return pen >= kRampFirstPen && pen <= kRampLastPen; }
+    static bool Body(int pen) {
+        return pen >= kBodyFirstPen && pen < kBodyFirstPen + kBodyPenCount;
+    }
 
     TempDir dir_;
     catalog::CatalogueTables saved_;
@@ -203,7 +206,7 @@ TEST_F(RedrawTest, LayersComeInTheirFixedOrder) {
                                      : std::min(pixelStar, discStar);
     const int figures = first('L', is(kSlotFigures));
     const int starNames = first('T', is(kSlotStarNames));
-    const int planetNames = first('T', is(kSlotPlanetLabels));
+    const int planetNames = first('T', Body);
     const int grid = first('L', is(kSlotEquatorialGrid));
     const int status = first('T', [](int pen) { return pen == kTextPen; });
     for (const int i : {milkyWay, stars, figures, starNames, planetNames, grid, status}) {
@@ -219,24 +222,128 @@ TEST_F(RedrawTest, LayersComeInTheirFixedOrder) {
     EXPECT_EQ(raster_->clears, 1);
 }
 
+// At noon the sky is blue and hides every star; with the daylight setting
+// off the same chart is the night chart.
+TEST_F(RedrawTest, TheDaySkyIsBlueAndHidesTheStars) {
+    UseStars(SpreadStars(200, 40));             // magnitudes −1.0 to 4.0
+    time_.SetDateTime(15, 3, 2024, 11, 15, 0);  // the Sun some 40° up at 11° E
+    gChartMode = ChartMode::Horizontal;
+    gChartView = {};
+    ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
+    EXPECT_EQ(Count('P', Ramp), 0u);
+    EXPECT_EQ(raster_->clears, 2);  // black first, then the day's colour
+    const Rgb sky = raster_->ReadPixel(2, 300);
+    ASSERT_EQ(raster_->PenAt(2, 300), kBackgroundPen);
+    EXPECT_GT(sky.b, 150);
+    EXPECT_GT(sky.b, sky.r);
+
+    gSky.daylight = false;
+    ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
+    EXPECT_GT(Count('P', Ramp), 20u);
+    EXPECT_EQ(raster_->clears, 1);
+    EXPECT_EQ(raster_->ReadPixel(2, 300), (Rgb{0, 0, 0}));
+}
+
+// The Sun, the Moon and the planets name themselves before the stars: a
+// star whose name would cover a planet's loses its place, whatever order
+// the layers draw in.
+TEST_F(RedrawTest, PlanetNamesGoBeforeStarNames) {
+    shell::SetProgramDirectory(VANTOR_SOURCE_DIR);
+    ASSERT_TRUE(shell::OpenMessageCatalogue());
+    shell::SetProgramDirectory(dir_.Path());
+    astro::InstantContext instant;
+    solar::BuildInstantContext(instant, time_, site_);
+    solar::BodyState jupiter;
+    ASSERT_TRUE(solar::ComputePlanet(jupiter, solar::PlanetIndex::Jupiter, instant));
+    // A bright named star just below Jupiter (0.4° is 8 pixels).
+    const double ra = jupiter.rightAscension / kDeg, dec = jupiter.declination / kDeg;
+    UseStars({{ra, dec - 0.4, 10}});
+    catalog::NamedStar star;
+    star.starNumber = 1;
+    star.properName = "Blocker";
+    catalog::Catalogue().named.namedStars.push_back(star);
+    gSolarSystem.layerOn = true;
+    gConstellations.labels = ConstellationLabels::None;
+    gChartOptions.statusLine = false;
+    Equatorial(ra, dec, 30);
+    ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
+    const auto text = [&](const std::string& name) -> const RecordingRaster::Text* {
+        for (const auto& t : raster_->texts)
+            if (t.text == name) return &t;
+        return nullptr;
+    };
+    const RecordingRaster::Text* planet = text("Jupiter");
+    ASSERT_NE(planet, nullptr);
+    EXPECT_EQ(planet->pen, kBodyFirstPen + 2 + 4);  // Jupiter's own colour
+    // Jupiter takes its first place, below right of its disc ...
+    const ChartPosition j = gPositions.planets[4];
+    EXPECT_GT(planet->x, j.x);
+    EXPECT_GT(planet->top, j.y);
+    // ... where the star's name would have gone: the star's name stays off.
+    const ChartPosition s = gPositions.stars[0];
+    ASSERT_NE(s, kOffChart);
+    const int starX = s.x + gPositions.starRadii[0] + 2, starTop = s.y - 5;
+    const bool wouldOverlap = starX < planet->x + 42 && planet->x < starX + 42 &&
+                              starTop < planet->top + 10 && planet->top < starTop + 10;
+    ASSERT_TRUE(wouldOverlap);
+    if (const auto* blocker = text("Blocker")) {
+        EXPECT_FALSE(blocker->x < planet->x + 42 && planet->x < blocker->x + 42 &&
+                     blocker->top < planet->top + 10 && planet->top < blocker->top + 10);
+    }
+}
+
+// From afar: the bodies and their orbits, no stars; every body a disc, the
+// Moon named beside the Earth.
+TEST_F(RedrawTest, TheSolarSystemViewShowsTheBodiesAlone) {
+    shell::SetProgramDirectory(VANTOR_SOURCE_DIR);
+    ASSERT_TRUE(shell::OpenMessageCatalogue());
+    shell::SetProgramDirectory(dir_.Path());
+    UseStars(SpreadStars(200, 40));
+    gSolarSystem.layerOn = true;
+    gChartMode = ChartMode::SolarSystem;
+    gChartView = {};
+    gChartView.spaceField = 170 * kDeg;  // every planet
+    ASSERT_EQ(Redraw(1000, 800).outcome, RedrawOutcome::Completed);
+    for (const ChartPosition& p : gPositions.stars) EXPECT_FALSE(p.Drawn());
+    EXPECT_EQ(Count('P', Ramp), 0u);
+    int onChart = 0;
+    for (const ChartPosition& p : gPositions.planets) {
+        onChart += p.Drawn() && p.x >= 0 && p.y >= 0 && p.x < 1000 && p.y < 800;
+    }
+    EXPECT_GE(onChart, 8);
+    EXPECT_GE(Count('D', [](int pen) { return pen == PalettePen(kSlotPlanets); }),
+              static_cast<size_t>(onChart));
+    const RecordingRaster::Text* earth = nullptr;
+    const RecordingRaster::Text* moon = nullptr;
+    for (const auto& t : raster_->texts) {
+        if (t.text == "Earth") earth = &t;
+        if (t.text == "Moon") moon = &t;
+    }
+    ASSERT_NE(earth, nullptr);
+    ASSERT_NE(moon, nullptr);
+    EXPECT_EQ(moon->top, earth->top);
+    EXPECT_EQ(moon->x, earth->x + 6 * 5 + 6);  // "Earth" is 30 pixels wide here
+}
+
 TEST_F(RedrawTest, PollsEvery5000StarsAndBetweenLayers) {
     UseStars(SpreadStars(12000, 50));
     Equatorial(0, 0, 180);
     CountingMonitor count;
     Redraw(400, 300, count);
-    // Between layers (after the Milky Way, the stars, the constellations,
-    // the bodies and the lines) and after 5,000 and 10,000 star records.
-    EXPECT_EQ(count.polls, 7);
+    // Between layers (after the Milky Way, the deep-sky objects, the stars,
+    // the constellations, the bodies and the lines) and after 5,000 and
+    // 10,000 star records.
+    EXPECT_EQ(count.polls, 8);
 }
 
 TEST_F(RedrawTest, AStopRequestAbandonsTheRedrawAtOnce) {
     UseStars(SpreadStars(12000, 50));
     Equatorial(0, 0, 180);
     gGrids.grid = GridType::Equatorial;
-    CountingMonitor stopInStars(2);  // at the 5,000th star record
+    CountingMonitor stopInStars(3);  // at the 5,000th star record
     const RedrawResult r = Redraw(400, 300, stopInStars);
     EXPECT_EQ(r.outcome, RedrawOutcome::Stopped);
-    EXPECT_EQ(stopInStars.polls, 2);
+    EXPECT_EQ(stopInStars.polls, 3);
     const size_t marks = Count('P', Ramp) + Count('D', Ramp);
     EXPECT_GT(marks, 0u);
     EXPECT_LT(marks, 5000u);
@@ -437,7 +544,7 @@ TEST_F(RedrawTest, TheMoonIsDrawnAfterThePlanetsItIsNearer) {
     });
     ASSERT_NE(moon, log.end());
     const auto lastBody = std::find_if(log.rbegin(), log.rend(), [](const auto& e) {
-        return Ramp(e.pen) && (e.kind == 'D' || e.kind == 'P');
+        return Body(e.pen) && (e.kind == 'D' || e.kind == 'P');
     });
     ASSERT_NE(lastBody, log.rend());
     EXPECT_LT(lastBody.base() - log.begin() - 1, moon - log.begin());

@@ -4,6 +4,7 @@
 #include "astro/angles.h"
 #include "chart/colours.h"
 #include "chart/draw.h"
+#include "chart/star_layer.h"
 #include "chart/star_marks.h"
 #include "chart_fixture.h"
 
@@ -86,6 +87,65 @@ TEST_F(StarMarksTest, Styles) {
     EXPECT_TRUE(sprite.sprite);
     EXPECT_EQ(sprite.pen, 67);
     EXPECT_EQ(sprite.radius, 8);
+}
+
+// The graded style keeps style 4's law for stars fainter than m0 and lets
+// brighter ones grow two sizes per magnitude, up to 40: at 2° (m0 = 9.77)
+// a 3rd-magnitude star is no longer the size of a 9th-magnitude one.
+TEST_F(StarMarksTest, GradedSizesGrowPastTheReferenceMagnitude) {
+    const ChartContext whole = Whole();  // m0 = 0
+    for (const double m : {0.0, 0.5, 2.0, 3.0, 5.9, 12.0}) {
+        EXPECT_EQ(GradedStarSize(whole, m), StarSize(whole, m)) << m;
+    }
+    struct Case {
+        double magnitude;
+        int size;
+    };
+    const Case brighter[] = {{-0.5, 12}, {-1.5, 14}, {-4.0, 19}, {-14.0, 39}, {-30.0, 40}};
+    for (const Case& c : brighter) EXPECT_EQ(GradedStarSize(whole, c.magnitude), c.size);
+
+    gChartView.equatorialField = 2 * kDeg;
+    const ChartContext narrow = MakeContext(400, 300);
+    ASSERT_NEAR(narrow.referenceMagnitude, 9.77, 0.01);
+    const int alcyone = GradedStarSize(narrow, 2.87), field = GradedStarSize(narrow, 9.0);
+    EXPECT_EQ(field, 13);
+    EXPECT_EQ(alcyone, 25);
+    EXPECT_EQ(StarSize(narrow, 2.87), StarSize(narrow, 9.0));  // style 4: both 11
+
+    Raster().sheet = {41, 7, 53, 53, 26, 26};
+    const StarMark m = StarAppearance(narrow, 2.87, 1, kGradedStarStyle);
+    EXPECT_TRUE(m.sprite);
+    EXPECT_EQ(m.pen, 66);
+    EXPECT_EQ(m.radius, 25);
+    Raster().sheet = {};
+    EXPECT_FALSE(StarAppearance(narrow, 2.87, 1, kGradedStarStyle).sprite);  // style 3
+}
+
+// The faintest magnitude drawn: a jump at 20° in styles 0 to 4, a gradual
+// change from 60° to 5° in the graded style; a bright sky lowers it.
+TEST_F(StarMarksTest, MagnitudeLimitByFieldAndSky) {
+    gChartMode = ChartMode::Equatorial;
+    struct Case {
+        int style;
+        double fieldDeg;
+        double limit;
+    };
+    const Case cases[] = {
+        {1, 180, 5.0}, {1, 20.1, 5.0}, {1, 20, 9.0},   {1, 2, 9.0}, {5, 180, 5.0},
+        {5, 60, 5.0},  {5, 20, 6.768}, {5, 10, 7.884}, {5, 5, 9.0}, {5, 0.5, 9.0},
+    };
+    for (const Case& c : cases) {
+        gStars.style = c.style;
+        gChartView.equatorialField = c.fieldDeg * kDeg;
+        EXPECT_NEAR(StarMagnitudeLimit(MakeContext(400, 300)), c.limit, 0.005)
+            << "style " << c.style << " at " << c.fieldDeg << "°";
+    }
+    ChartContext ctx = MakeContext(400, 300);
+    ctx.skyStarLimit = 3.5;
+    EXPECT_DOUBLE_EQ(StarMagnitudeLimit(ctx), 3.5);
+    EXPECT_EQ(MagnitudeLimit10(3.5), 35);
+    EXPECT_EQ(MagnitudeLimit10(-2.5), -25);
+    EXPECT_EQ(MagnitudeLimit10(6.768), 67);
 }
 
 TEST_F(StarMarksTest, SpectralIndexOfTheClassLetter) {

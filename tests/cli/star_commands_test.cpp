@@ -56,20 +56,31 @@ class SearchCommand : public ::testing::Test {
     FixtureTree tree;
 };
 
-TEST_F(SearchCommand, ListsMatchingNamedStars) {
+TEST_F(SearchCommand, ListsRankedMatchesOfEveryKind) {
     auto r = Search({"Sir"});
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(r.out, "9 α Sirius (N13), star 1\n");
-    r = Search({"ga", "--json"});
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Sirius  (α CMa, 9 CMa)  0.0 mag  [21 1]");
+    r = Search({"ngc", "--json"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const auto json = nlohmann::json::parse(r.out);
-    ASSERT_EQ(json["matches"].size(), 1u);
-    EXPECT_EQ(json["matches"][0]["proper_name"], "Vega");
-    EXPECT_EQ(json["matches"][0]["star_number"], 2);
-    EXPECT_EQ(json["matches"][0]["plain_name"], "3 Alpha Vega");
+    auto json = nlohmann::json::parse(r.out);
+    ASSERT_EQ(json["results"].size(), 2u);
+    // Both NGC objects begin with the text; the brighter leads.
+    EXPECT_EQ(json["results"][0]["kind"], 30);
+    EXPECT_EQ(json["results"][0]["index"], 0);
+    EXPECT_EQ(json["results"][0]["name"], "Andromeda Galaxy");
+    EXPECT_EQ(json["results"][0]["designations"], nlohmann::json({"M 31", "NGC 224", "PGC 2557"}));
+    EXPECT_EQ(json["results"][0]["magnitude"], 3.4);
+    EXPECT_EQ(json["results"][1]["index"], 1);
+    r = Search({"LDN 1622", "--json"});
+    json = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(json["results"][0]["magnitude"].is_null());
+    r = Search({"a", "--limit", "1", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(r.out)["results"].size(), 1u);
     r = Search({"Nothing"});
     EXPECT_EQ(r.exitStatus, 0);
-    EXPECT_EQ(r.out, "No named star matches \"Nothing\".\n");
+    EXPECT_EQ(r.out, "Nothing matches \"Nothing\".\n");
+    r = Search({"a", "--limit", "-1"});
+    EXPECT_EQ(r.exitStatus, 2);
 }
 
 TEST_F(SearchCommand, MissingOrDamagedCatalogueEndsWithStatus20) {
@@ -96,13 +107,16 @@ TEST(SearchCommandOnData, FindsTheBrightStars) {
     if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/info.data")) {
         GTEST_SKIP() << "no generated data tree";
     }
-    const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "search", "Sirius", "--json"});
-    ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const auto json = nlohmann::json::parse(r.out);
-    ASSERT_FALSE(json["matches"].empty());
-    EXPECT_EQ(json["matches"][0]["star_number"], 1);
-    EXPECT_EQ(json["matches"][0]["constellation"], "CMa");
-    EXPECT_EQ(json["matches"][0]["bayer"], "α");
+    for (const char* text :
+         {"Sirius", "alpha CMa", "α cma", "HIP 32349", "HD 48915", "SAO 151881", "HR 2491"}) {
+        const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "search", text, "--json"});
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        const auto json = nlohmann::json::parse(r.out);
+        ASSERT_FALSE(json["results"].empty()) << text;
+        EXPECT_EQ(json["results"][0]["kind"], 21) << text;
+        EXPECT_EQ(json["results"][0]["index"], 1) << text;
+        EXPECT_EQ(json["results"][0]["name"], "Sirius") << text;
+    }
 }
 
 }  // namespace

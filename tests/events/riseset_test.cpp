@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "astro/angles.h"
+#include "astro/constants.h"
 #include "astro/settings.h"
 #include "shell/progdir.h"
 #include "solar/instant_context.h"
@@ -717,6 +718,38 @@ TEST_F(RiseSetData, SunriseIsTheUpperLimbAtTheRefractedHorizon) {
     EXPECT_NEAR(sun.altitude / astro::kDegreesToRadians * 60.0, -50.0, 1.0);
 }
 
+// The Sun's place fitted over a month (the rise-and-set search's track)
+// stays within 0.01″ of the pipeline it stands for, between the fit's nodes
+// and at its edges, in two different years.
+TEST_F(RiseSetData, TheSunsMonthlyTrackFollowsThePipeline) {
+    astro::Observer site;
+    const SkyModel sky = RiseSetSky(astro::CorrectionSettings{}, site);
+    const PlaceFunction sun = [](const SearchContext& s) -> std::optional<astro::Vector3> {
+        return astro::RectangularFromSpherical(
+            {s.sun.distance, s.sun.declination, s.sun.rightAscension});
+    };
+    SkyModel geocentric = sky;
+    geocentric.corrections.ApplyTopocentric = false;
+    geocentric.corrections.ApplyDiurnalAberration = false;
+    for (const double start : {2451545.0, 2466000.25}) {
+        const Window w{start, start + 32.0 + 2.0 / 24.0};
+        const auto track = ApparentTrack::Fit(sky, sun, w, 24);
+        ASSERT_TRUE(track);
+        const SkyModelInUse inUse(geocentric);
+        double worst = 0.0;
+        for (int i = 0; i <= 200; ++i) {
+            const double t = w.beginUT + (w.endUT - w.beginUT) * i / 200.0;
+            SearchContext s;
+            ASSERT_TRUE(s.BuildAt(geocentric, Instant::FromUT(t)));
+            const astro::Vector3 exact = *sun(s);
+            const astro::Vector3 fitted = track->GeocentricAt(t);
+            worst = std::max(worst, astro::Length(astro::Cross(exact, fitted)) /
+                                        (astro::Length(exact) * astro::Length(fitted)));
+        }
+        EXPECT_LT(worst * astro::kArcsecondsPerRadian, 0.01) << "from JD " << start;
+    }
+}
+
 // A search works on its own settings and records: the user's corrections,
 // the body the observer stands on and the series stay as they were, and
 // the answer does not depend on them.
@@ -737,8 +770,9 @@ TEST_F(RiseSetData, LeavesTheUsersSettingsAlone) {
     EXPECT_EQ(again.transit, reference.transit);
 }
 
-// Kinds without a member yet (minor bodies, deep-sky objects) and bad
-// indexes answer ObjectUnavailable instead of a wrong search.
+// A kind without a member yet (deep-sky objects) and bad indexes (a minor
+// body beyond the orbit database, here empty) answer ObjectUnavailable
+// instead of a wrong search.
 TEST_F(RiseSetData, KindsWithoutAMemberAreUnavailable) {
     const SkyModel sky = RiseSetSky(astro::CorrectionSettings{}, SiteOf(kSites[6]));
     astro::CivilTime c;

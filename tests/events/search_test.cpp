@@ -86,6 +86,24 @@ TEST(FindExtrema, FindsAMinimumBetweenProbes) {
 
 // TT and UT differ by ΔT, and FromTT undoes FromUT (to the 40 µs that a
 // Julian day in a double resolves).
+// From a prediction hours off, the secant steps reach the zero of a steady
+// quantity whose rate differs from the one expected; a prediction that
+// cannot reach it (a quantity turning the other way) says so, for the
+// caller to bracket.
+TEST(FindRootFrom, ReachesTheZeroOfASteadyQuantity) {
+    const double zero = kDay0 + 0.6180339;
+    const auto steady = [&](const Instant& t) {
+        const double x = t.julianDayUT - zero;
+        return 0.25 * x + 0.01 * std::sin(3.0 * x) + 0.002 * x * x;
+    };
+    const auto found = FindRootFrom(steady, zero + 0.3, 0.2, 1.0);
+    ASSERT_TRUE(found.found());
+    EXPECT_NEAR(found.value.julianDayUT, zero, kTimeTolerance);
+    const auto falling = [&](const Instant& t) { return zero - t.julianDayUT; };
+    EXPECT_EQ(FindRootFrom(falling, zero + 0.3, 0.2, 1.0).status, SearchStatus::NoEvent);
+    EXPECT_EQ(FindRootFrom(steady, zero + 0.3, 0.2, 0.1).status, SearchStatus::NoEvent);
+}
+
 TEST(Instant, CarriesBothScales) {
     const Instant a = Instant::FromUT(kDay0);
     EXPECT_NEAR((a.julianDayTT - a.julianDayUT) * 86400.0, astro::DeltaT(kDay0), 1e-4);

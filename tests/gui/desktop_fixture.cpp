@@ -1,10 +1,13 @@
 #include "desktop_fixture.h"
 
+#include "chart/settings.h"
+
 #include <QApplication>
 #include <fstream>
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_fixtures.h"
+#include "chart/settings.h"
 #include "gui/project.h"
 #include "shell/message_catalogue.h"
 #include "shell/progdir.h"
@@ -123,6 +126,8 @@ void DesktopTest::SetUp() {
     ASSERT_TRUE(shell::OpenMessageCatalogue());
     shell::SetRequester(std::make_unique<RecordingRequester>(&requests_));
     ApplyProject(DefaultProject());
+    // The small series put the Sun anywhere: the tests' sky stays dark.
+    chart::gSky.daylight = false;
 }
 
 void DesktopTest::TearDown() {

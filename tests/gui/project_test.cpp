@@ -46,11 +46,19 @@ ProjectState Sample() {
     s.stars.wideFieldLimit = 7;
     s.stars.brightnessOffset = -3;
     s.stars.style = 4;
+    s.stars.allNames = true;
+    s.sky.ground = chart::GroundStyle::Opaque;
+    s.sky.daylight = false;
     s.stars.occupancy = true;
     s.stars.starShapeSheet = "round.png";
     s.stars.bayerLetters = true;
     s.stars.tychoCatalogue = true;
     s.stars.guideStarService = "http://localhost:8080";
+    s.deepSky.magnitudeLimit = 14;
+    s.deepSky.countSetting = 30;
+    s.deepSky.style = 2;
+    s.deepSky.showType[6] = false;
+    s.deepSky.showUntyped = false;
     s.grids.grid = chart::GridType::Galactic;
     s.grids.spacing = 15;
     s.grids.horizonLine = false;
@@ -61,6 +69,13 @@ ProjectState Sample() {
     s.solarSystem.showPlanet[8] = false;
     s.labels.fonts[2] = {"DejaVu Serif", 17, true};
     s.options.finderCircles = true;
+    s.minorBodies.show = false;
+    s.minorBodies.magnitudeLimit = 15.5;
+    s.minorBodies.labelledBodies = 7;
+    s.minorBodies.orbits = 3;
+    s.downloads.asteroidCatalogueUrl = "http://127.0.0.1:8000/astorb.dat.gz";
+    s.downloads.cometElementsUrl = "https://mirror.example.org/Soft00Cmt.txt";
+    s.downloads.timeoutSeconds = 120;
     return s;
 }
 
@@ -96,11 +111,18 @@ void ExpectSameState(const ProjectState& a, const ProjectState& b) {
     EXPECT_EQ(a.stars.wideFieldLimit, b.stars.wideFieldLimit);
     EXPECT_EQ(a.stars.brightnessOffset, b.stars.brightnessOffset);
     EXPECT_EQ(a.stars.style, b.stars.style);
+    EXPECT_EQ(a.stars.allNames, b.stars.allNames);
+    EXPECT_EQ(a.sky, b.sky);
     EXPECT_EQ(a.stars.occupancy, b.stars.occupancy);
     EXPECT_EQ(a.stars.starShapeSheet, b.stars.starShapeSheet);
     EXPECT_EQ(a.stars.bayerLetters, b.stars.bayerLetters);
     EXPECT_EQ(a.stars.tychoCatalogue, b.stars.tychoCatalogue);
     EXPECT_EQ(a.stars.guideStarService, b.stars.guideStarService);
+    EXPECT_EQ(a.deepSky.magnitudeLimit, b.deepSky.magnitudeLimit);
+    EXPECT_EQ(a.deepSky.countSetting, b.deepSky.countSetting);
+    EXPECT_EQ(a.deepSky.style, b.deepSky.style);
+    EXPECT_EQ(a.deepSky.showType, b.deepSky.showType);
+    EXPECT_EQ(a.deepSky.showUntyped, b.deepSky.showUntyped);
     EXPECT_EQ(a.grids.grid, b.grids.grid);
     EXPECT_EQ(a.grids.spacing, b.grids.spacing);
     EXPECT_EQ(a.grids.horizonLine, b.grids.horizonLine);
@@ -111,6 +133,14 @@ void ExpectSameState(const ProjectState& a, const ProjectState& b) {
     EXPECT_EQ(a.solarSystem.showPlanet, b.solarSystem.showPlanet);
     EXPECT_EQ(a.labels.fonts, b.labels.fonts);
     EXPECT_EQ(a.options.finderCircles, b.options.finderCircles);
+    EXPECT_EQ(a.minorBodies.show, b.minorBodies.show);
+    EXPECT_EQ(a.minorBodies.labels, b.minorBodies.labels);
+    EXPECT_EQ(a.minorBodies.magnitudeLimit, b.minorBodies.magnitudeLimit);
+    EXPECT_EQ(a.minorBodies.labelledBodies, b.minorBodies.labelledBodies);
+    EXPECT_EQ(a.minorBodies.orbits, b.minorBodies.orbits);
+    EXPECT_EQ(a.downloads.asteroidCatalogueUrl, b.downloads.asteroidCatalogueUrl);
+    EXPECT_EQ(a.downloads.cometElementsUrl, b.downloads.cometElementsUrl);
+    EXPECT_EQ(a.downloads.timeoutSeconds, b.downloads.timeoutSeconds);
 }
 
 TEST(Project, RoundTripThroughAFile) {
@@ -219,7 +249,19 @@ INSTANTIATE_TEST_SUITE_P(
             "reform_gap",
             WithChanges({{"/instant/year", 1582}, {"/instant/month", 10}, {"/instant/day", 10}}),
             "is not a day of the calendar"},
-        MalformedCase{"section_not_object", WithChange("/chart/grids", 3), "chart.grids"}),
+        MalformedCase{"section_not_object", WithChange("/chart/grids", 3), "chart.grids"},
+        MalformedCase{"deep_sky_count", WithChange("/chart/deepSky/count", 51),
+                      "chart.deepSky.count"},
+        MalformedCase{"minor_limit", WithChange("/chart/minorBodies/magnitudeLimit", "12"),
+                      "chart.minorBodies.magnitudeLimit"},
+        MalformedCase{"download_scheme",
+                      WithChange("/downloads/asteroidCatalogue", "file:///etc/passwd"),
+                      "downloads.asteroidCatalogue"},
+        MalformedCase{"download_blank",
+                      WithChange("/downloads/cometElements", "https://a b/Soft00Cmt.txt"),
+                      "downloads.cometElements"},
+        MalformedCase{"download_timeout", WithChange("/downloads/timeoutSeconds", 0),
+                      "downloads.timeoutSeconds"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return info.param.what; });
 
 TEST(Project, MissingAndUnreadableFiles) {

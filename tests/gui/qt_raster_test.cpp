@@ -185,7 +185,7 @@ TEST_F(QtRasterTest, GeneratedStarShapesFollowTheSpectralColours) {
     EXPECT_EQ(raster_->SpriteSheet().columns, 0);
     raster_->UseGeneratedStarShapes(1.0);
     const chart::SpriteSheetInfo sheet = raster_->SpriteSheet();
-    EXPECT_EQ(sheet.columns, 12);
+    EXPECT_EQ(sheet.columns, 41);  // style 4's twelve sizes and the graded style's larger ones
     EXPECT_EQ(sheet.rows, 7);
     raster_->CopySpriteCell(11, 6, 32, 24);  // the largest red star
     const chart::Rgb centre = raster_->ReadPixel(32, 24);

@@ -151,6 +151,16 @@ TEST_F(DesktopProgram, AMissingSeriesFileEndsTheStartWithStatus20) {
     EXPECT_EQ(released.back(), "toolkit");
 }
 
+TEST_F(DesktopProgram, WithoutADataTreeTheRequesterSaysHowToGenerateIt) {
+    fs::remove_all(progdir_.Path() / "Data");
+    const auto r = Start({"--quit-after", "50"});
+    EXPECT_EQ(r.exitStatus, 20);
+    const std::string command =
+        "vantor-datagen --progdir \"" + fs::absolute(progdir_.Path()).lexically_normal().string() +
+        "\"";
+    EXPECT_NE(r.err.find(command), std::string::npos) << r.err;
+}
+
 TEST_F(DesktopProgram, AMissingMilkyWayEndsTheStartWithStatus20) {
     fs::remove(progdir_.Path() / "Data/mw.data");
     const auto r = Start({"--quit-after", "50", "--trace-startup"});

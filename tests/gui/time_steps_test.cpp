@@ -1,4 +1,5 @@
 #include "gui/time_steps.h"
+#include "gui/time_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,60 @@ TEST(TimeSteps, AStepOutOfTheCalendarChangesNothing) {
     EXPECT_EQ(t.julianDay(), before.julianDay());
     EXPECT_FALSE(StepTime(t, StepUnit::Days, 900000000));
     EXPECT_EQ(t.julianDay(), before.julianDay());
+}
+
+}  // namespace
+}  // namespace vantor::gui
+
+namespace vantor::gui {
+namespace {
+
+constexpr double kHour = 1.0 / 24.0;
+
+TEST(TimeFlowTest, TheInstantIsTheAnchorPlusTheWallClockTimesTheRate) {
+    TimeFlow flow;
+    flow.Anchor(2460000.5, 100.0);
+    EXPECT_DOUBLE_EQ(flow.JulianDayAt(500.0), 2460000.5);  // paused: time stands
+    flow.SetRate(5, 100.0);                                // 1 hour per second
+    ASSERT_EQ(kTimeRates[5].secondsPerSecond, 3600.0);
+    flow.Play(100.0);
+    EXPECT_NEAR(flow.JulianDayAt(110.0), 2460000.5 + 10 * kHour, 1e-9);
+    // Irregular frames change nothing: only the wall clock counts.
+    EXPECT_NEAR(flow.JulianDayAt(103.3), 2460000.5 + 3.3 * kHour, 1e-9);
+}
+
+TEST(TimeFlowTest, RateDirectionAndPauseGoOnFromWhereTheInstantWas) {
+    TimeFlow flow;
+    flow.Anchor(0.0, 0.0);
+    flow.SetRate(2, 0.0);  // 1 minute per second
+    flow.Play(0.0);
+    EXPECT_NEAR(flow.JulianDayAt(60.0) / kHour, 1.0, 1e-9);  // 60 s at ×60: an hour
+    flow.Faster(60.0);                                       // ×100 from 1 h on
+    EXPECT_NEAR(flow.JulianDayAt(96.0) / kHour, 2.0, 1e-9);  // 36 s × 100 = 1 h
+    flow.Reverse(96.0);
+    EXPECT_TRUE(flow.Backwards());
+    EXPECT_NEAR(flow.JulianDayAt(132.0) / kHour, 1.0, 1e-9);  // and back again
+    flow.Pause(132.0);
+    EXPECT_DOUBLE_EQ(flow.Speed(), 0.0);
+    EXPECT_NEAR(flow.JulianDayAt(1000.0) / kHour, 1.0, 1e-9);
+    flow.Play(1000.0);
+    EXPECT_NEAR(flow.JulianDayAt(1036.0) / kHour, 0.0, 1e-9);
+    flow.RealTime(1036.0);
+    EXPECT_FALSE(flow.Backwards());
+    EXPECT_EQ(flow.RateIndex(), 0);
+    EXPECT_NEAR(flow.JulianDayAt(1036.0 + 3600.0) / kHour, 1.0, 1e-9);
+}
+
+TEST(TimeFlowTest, RatesStopAtTheEnds) {
+    TimeFlow flow;
+    flow.Slower(0.0);
+    EXPECT_EQ(flow.RateIndex(), 0);
+    for (size_t i = 0; i < kTimeRates.size() + 3; ++i) flow.Faster(0.0);
+    EXPECT_EQ(flow.RateIndex(), static_cast<int>(kTimeRates.size()) - 1);
+    EXPECT_EQ(kTimeRates.back().secondsPerSecond, 86400.0);
+    for (size_t i = 1; i < kTimeRates.size(); ++i) {
+        EXPECT_GT(kTimeRates[i].secondsPerSecond, kTimeRates[i - 1].secondsPerSecond);
+    }
 }
 
 }  // namespace

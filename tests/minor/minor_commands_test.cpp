@@ -103,6 +103,52 @@ TEST(PositionCommand, PlacesMinorBodiesByNumberNameAndDesignation) {
     EXPECT_NEAR(neowise.at("magnitude").get<double>(), 2.7, 1.0);
 }
 
+// Standing on Ceres, the Sun is as far as Ceres is from the Sun (the two
+// differ only by Ceres' radial motion during the Earth's light time, under
+// 2e-5 AU); an unknown observer is a usage error naming what is accepted.
+TEST(PositionCommand, TheObserverStandsOnAMinorBody) {
+    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+    const nlohmann::json ceres =
+        JsonOf(RunCli({"position", "Ceres", "--utc", "2022-08-09T00:00:00", "--json"}));
+    const nlohmann::json sun = JsonOf(RunCli(
+        {"position", "sun", "--observer", "Ceres", "--utc", "2022-08-09T00:00:00", "--json"}));
+    EXPECT_NEAR(sun.at("distance_au").get<double>(), ceres.at("helio_distance_au").get<double>(),
+                1e-4);
+    const nlohmann::json earth = JsonOf(
+        RunCli({"position", "earth", "--observer", "1", "--utc", "2022-08-09T00:00:00", "--json"}));
+    EXPECT_NEAR(earth.at("distance_au").get<double>(), ceres.at("distance_au").get<double>(), 1e-3);
+    const CommandResult self =
+        RunCli({"position", "Ceres", "--observer", "Ceres", "--utc", "2022-08-09T00:00:00"});
+    EXPECT_EQ(self.exitStatus, 2);
+    const CommandResult unknown =
+        RunCli({"position", "sun", "--observer", "No such body", "--utc", "2022-08-09T00:00:00"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_NE(unknown.err.find("minor body"), std::string::npos) << unknown.err;
+}
+
+// riseset names minor bodies as position does; the number and the name
+// find the same body and the same events.
+TEST(RiseSetCommand, NamesMinorBodiesAsPositionDoes) {
+    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+    const auto riseset = [](const char* name) {
+        return JsonOf(RunCli({"riseset", name, "--date", "2022-08-09", "--lat", "30.04", "--lon",
+                              "31.24", "--zone", "2", "--json"}));
+    };
+    const nlohmann::json byName = riseset("Ceres");
+    EXPECT_EQ(byName.at("object"), "1 Ceres");
+    EXPECT_EQ(byName.at("status"), "normal");
+    for (const char* key : {"rise", "transit", "set"}) {
+        EXPECT_TRUE(byName.at(key).is_string()) << key;
+    }
+    EXPECT_FALSE(byName.contains("twilight_begin"));
+    EXPECT_EQ(riseset("1").at("rise_jd_ut"), byName.at("rise_jd_ut"));
+    EXPECT_EQ(riseset("1P/Halley").at("object"), "1P/Halley");
+    const CommandResult unknown =
+        RunCli({"riseset", "No such body (1999)", "--date", "2022-08-09"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_NE(unknown.err.find("minor body"), std::string::npos) << unknown.err;
+}
+
 TEST(PositionCommand, AnUnknownBodyIsAUsageError) {
     if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
     const CommandResult r =

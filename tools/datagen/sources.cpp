@@ -44,6 +44,8 @@ constexpr std::array kSources{
                   "c0b80bf0e08006a60f56621d6bc49f8c7131f4d1fef6737a165a673431f4b518", "MIT"},
     SourcePackage{PackageKind::Npm, "@rapideditor/country-coder", "5.6.1",
                   "6b13dfc427ed42a6d78da66eab6a0faf5969c0ccc23e59c1eb4d659592b4b6a6", "ISC"},
+    SourcePackage{PackageKind::Debian, "xplanet", "1.3.1-3+b1",
+                  "4081fb02d71588a886467dbdc62d9ed5732a46af74503e0f6b74de2e434b8755", "GPL-2+"},
 };
 
 std::string ShellQuote(const std::filesystem::path& path) {

@@ -15,6 +15,7 @@
 #include "catalog/zone_format.h"
 #include "tools/datagen/binary_writer.h"
 #include "tools/datagen/constellation_figures.h"
+#include "tools/datagen/cross_index_writer.h"
 #include "tools/datagen/sources.h"
 #include "tools/datagen/stages.h"
 #include "tools/datagen/star_catalogue.h"
@@ -216,16 +217,22 @@ void RunStars(const GenerationContext& context) {
     WriteNamedStarFile(context, catalogue, stellariumRoot);
     WriteFigureFile(context, catalogue, FetchSource(Source("kstars-data")) / "usr/share/kstars",
                     starDir / "cross-id.dat");
+    WriteCrossIndexFiles(
+        context, BuildCrossIndexFiles(catalogue.stars.size(), catalogue.byHip,
+                                      ReadCrossIds(starDir / "cross-id.dat"),
+                                      ReadBrightStarCatalogue(FetchSource(Source("xplanet")) /
+                                                              "usr/share/xplanet/stars/BSC")));
 }
 
 }  // namespace
 
 extern const Stage kStarsStage{
     "stars",
-    "2",
-    {"stellarium-data", "astrometry-data-tycho2-07-littleendian", "kstars-data"},
+    "3",
+    {"stellarium-data", "astrometry-data-tycho2-07-littleendian", "kstars-data", "xplanet"},
     {"stars.data", "parallaxe.data", "info.data", "constellation.data", "Stars/00.std",
-     "Stars/35.std", "Tycho/00.tyc2", "Tycho/35.tyc2"},
+     "Stars/35.std", "Tycho/00.tyc2", "Tycho/35.tyc2", "Index/ppm.index", "Index/ybs.index",
+     "Index/hip.index"},
     RunStars,
 };
 

@@ -7,6 +7,7 @@ extern const Stage kDe404Stage;
 extern const Stage kStarsStage;
 extern const Stage kBoundsStage;
 extern const Stage kMilkyWayStage;
+extern const Stage kDeepSkyStage;
 extern const Stage kAlmanacStage;
 extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
@@ -24,6 +25,7 @@ std::span<const Stage> Stages() {
         kMinorBodiesStage,
         kPlacesStage,
         kFlagsStage,
+        kDeepSkyStage,
         kSatellitesStage,
         kMapsStage,
     };
