@@ -5,6 +5,7 @@
 
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "chart/colours.h"
 #include "chart/constellations.h"
 #include "chart/deep_sky_layer.h"
@@ -178,6 +179,9 @@ RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time
     PaintSky(ctx, colours);
     gPositions.ResetBodies();
     gPositions.ResetStars(catalog::StarCount());
+    // Also where the layer is not drawn (the solar-system view), so that no
+    // object of an earlier chart is hit.
+    gPositions.ResetDeepSky(catalog::DeepSky().records.size());
     BuildStarFrame(ctx);
 
     if (!DrawLayers(ctx)) {

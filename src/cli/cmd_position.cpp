@@ -438,9 +438,13 @@ int RunStarPosition(const ParsedArguments& args, const std::string& name,
         if (const auto minor = FindMinorBodyNamed(name)) {
             return RunMinorBodyPosition(args, *minor, observerBody);
         }
-        throw UsageError("position: unknown body \"" + name +
-                         "\" (not the Sun, the Moon, a planet, a star or a deep-sky object of "
-                         "the catalogue or a minor body of the orbit database)");
+        std::string message = "position: unknown body \"" + name +
+                              "\" (not the Sun, the Moon, a planet, a star or a deep-sky object "
+                              "of the catalogue or a minor body of the orbit database)";
+        // Without its index no deep-sky object can be named: say why.
+        if (const std::string& problem = catalog::DeepSky().indexProblem; !problem.empty())
+            message += "; Data/DeepSky/dsident.data cannot be used: " + problem;
+        throw UsageError(message);
     }
     const auto record = catalog::ReadStarRecord(choice->number);
     if (!record) throw CommandError("Can't open Data/stars.data", shell::kExitStartupFailure);

@@ -11,6 +11,7 @@
 #include "astro/angles.h"
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "cli/almanac_options.h"
 #include "cli/commands.h"
 #include "cli/minor_body_access.h"
@@ -122,6 +123,9 @@ int RunRiseSet(const ParsedArguments& args) {
                     shown = catalog::CatalogueTextToUtf8(
                         catalog::Catalogue().named.namedStars[*star->namedStar].displayName);
                 }
+            } else if (const auto dso = catalog::FindDeepSkyByName(catalog::DeepSky(), name)) {
+                object = solar::ObjectRef{solar::ObjectKind::DeepSky, static_cast<int>(*dso)};
+                shown = catalog::DeepSkyDisplayName(catalog::DeepSky(), *dso);
             } else {
                 minorBody = FindMinorBodyNamed(name);
             }
@@ -132,8 +136,8 @@ int RunRiseSet(const ParsedArguments& args) {
         }
         if (!object) {
             throw UsageError("riseset: unknown body \"" + name +
-                             "\" (not the Sun, the Moon, a planet, a star of the catalogue or a "
-                             "minor body of the orbit database)");
+                             "\" (not the Sun, the Moon, a planet, a star or a deep-sky object of "
+                             "the catalogue or a minor body of the orbit database)");
         }
     }
     LoadAlmanacSeries();

@@ -7,7 +7,6 @@
 
 #include "astro/angles.h"
 #include "astro/constants.h"
-#include "astro/instant_context.h"
 #include "catalog/catalogue.h"
 #include "catalog/deep_sky.h"
 #include "catalog/star_position.h"
@@ -348,17 +347,14 @@ std::optional<astro::Vector3> RiseSetOrbit::PlaceAt(const SearchContext& s) cons
     return PlaceVector(body, body.distance);
 }
 
-RiseSetObjekt::RiseSetObjekt(const SkyModel& sky, double rightAscension, double declination)
-    // Fixed on the sky like a star.
-    : RiseSet(sky, false, 0.0, 4, 8.0),
-      rightAscension_(rightAscension),
-      declination_(declination) {}
+RiseSetObjekt::RiseSetObjekt(const SkyModel& sky, const catalog::DeepSkyRecord& object)
+    : RiseSet(sky, false, 0.0, 4, 8.0), object_(object) {}
 
 std::optional<astro::Vector3> RiseSetObjekt::PlaceAt(const SearchContext& s) const {
-    const astro::EquatorialAngles place =
-        astro::ApparentPlaceOfFixedObject(s.context, rightAscension_, declination_);
-    return astro::RectangularFromSpherical(
-        {kStarDistanceAu, place.declination, place.rightAscension});
+    solar::BodyState body;
+    body.context = &s.context;
+    catalog::DeepSkyToBodyState(body, object_);
+    return PlaceVector(body, kStarDistanceAu);
 }
 
 // --- The kinds ---------------------------------------------------------------
@@ -395,7 +391,7 @@ std::unique_ptr<RiseSet> MakeStern(const SkyModel& sky, int index) {
 std::unique_ptr<RiseSet> MakeObjekt(const SkyModel& sky, int index) {
     const catalog::DeepSkyRecord* record = catalog::DeepSkyRecordAt(index);
     if (!record) return nullptr;
-    return std::make_unique<RiseSetObjekt>(sky, record->ra, record->dec);
+    return std::make_unique<RiseSetObjekt>(sky, *record);
 }
 
 struct RiseSetKind {
@@ -406,9 +402,12 @@ struct RiseSetKind {
 // Every kind that has a rise and a set, with the member of the family that
 // searches it.
 constexpr RiseSetKind kRiseSetKinds[] = {
-    {solar::ObjectKind::Sun, MakeSonne},       {solar::ObjectKind::Planet, MakePlanet},
-    {solar::ObjectKind::MinorBody, MakeOrbit}, {solar::ObjectKind::Moon, MakeMond},
-    {solar::ObjectKind::Star, MakeStern},      {solar::ObjectKind::DeepSky, MakeObjekt},
+    {solar::ObjectKind::Sun, MakeSonne},
+    {solar::ObjectKind::Planet, MakePlanet},
+    {solar::ObjectKind::MinorBody, MakeOrbit},
+    {solar::ObjectKind::Moon, MakeMond},
+    {solar::ObjectKind::Star, MakeStern},
+    {solar::ObjectKind::DeepSky, MakeObjekt},  // by record number
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "astro/time.h"
+#include "catalog/deep_sky_record.h"
 #include "catalog/star_record.h"
 #include "events/search.h"
 #include "events/sky.h"
@@ -152,15 +153,15 @@ class RiseSetOrbit : public RiseSet {
     minor::PreparedOrbit orbit_;
 };
 
-// A deep-sky object of the catalogue (kind 30), by its mean J2000 place.
+// A galaxy, cluster or nebula of the deep-sky catalogue, by its centre: a
+// fixed object, so only precession, nutation and aberration move it.
 class RiseSetObjekt : public RiseSet {
   public:
-    RiseSetObjekt(const SkyModel& sky, double rightAscension, double declination);
+    RiseSetObjekt(const SkyModel& sky, const catalog::DeepSkyRecord& object);
     std::optional<astro::Vector3> PlaceAt(const SearchContext& s) const override;
 
   private:
-    double rightAscension_;
-    double declination_;
+    catalog::DeepSkyRecord object_;
 };
 
 // The settings every rise-and-set search uses: the user's nutation and
@@ -170,7 +171,8 @@ SkyModel RiseSetSky(const astro::CorrectionSettings& user, const astro::Observer
 
 // The member of the family for an object: kinds 0 (Sun), 1 (planet), 2
 // (minor body: its index in minor::gOrbitDatabase), 10 (Moon), 21 (star: its
-// StarNumber, read from the catalogue); none for a kind whose records are
+// StarNumber, read from the catalogue), 30 (deep-sky object: its record
+// number in the loaded catalogue); none for a kind whose records are
 // not there (yet), a bad index, an unreadable star or elements that cannot
 // be propagated.
 std::unique_ptr<RiseSet> MakeRiseSet(const SkyModel& sky, const solar::ObjectRef& object);

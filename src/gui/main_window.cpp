@@ -901,15 +901,33 @@ void MainWindow::ShowDeepSkyEditor() {
 }
 
 void MainWindow::DeepSkyCatalogueEdited(uint32_t from, uint32_t to) {
-    // The chart's cache holds old record numbers until the next redraw.
+    // Every record number held here moves with the edit: the open
+    // information windows, the panel and the tracked object follow their
+    // objects; the chart's cache holds old numbers until the next redraw.
+    const auto renumbered = [from, to](solar::ObjectRef object) {
+        if (object.kind == solar::ObjectKind::DeepSky && object.index >= 0) {
+            object.index = static_cast<int>(
+                catalog::RenumberedRecord(static_cast<uint32_t>(object.index), from, to));
+        }
+        return object;
+    };
     chart::gPositions.ResetDeepSky(chart::gPositions.deepSky.size());
-    if (lastInfo_ && lastInfo_->Object().kind == solar::ObjectKind::DeepSky) {
-        solar::ObjectRef moved = lastInfo_->Object();
-        moved.index = static_cast<int>(
-            catalog::RenumberedRecord(static_cast<uint32_t>(moved.index), from, to));
-        lastInfo_->close();
-        ShowObjectInformation(moved);
+    QList<solar::ObjectRef> reopen;
+    QList<QPointer<InfoWindow>> kept;
+    for (const QPointer<InfoWindow>& w : infoWindows_) {
+        if (!w) continue;
+        if (w->Object().kind != solar::ObjectKind::DeepSky) {
+            kept.push_back(w);
+            continue;
+        }
+        reopen.push_back(renumbered(w->Object()));
+        w->close();  // disposed of later: out of the list now
     }
+    infoWindows_ = kept;
+    for (const solar::ObjectRef& object : reopen) OpenInformationWindow(object);
+    if (const auto shown = infoPanel_->Object(); shown && shown->kind == solar::ObjectKind::DeepSky)
+        infoPanel_->ShowObject(renumbered(*shown));
+    if (tracked_) tracked_ = renumbered(*tracked_);
     if (auto* search = findChild<SearchWindow*>(QStringLiteral("searchWindow"))) search->Refresh();
     chart_->MarkObject({solar::ObjectKind::Sun, -1});
     chart_->RequestRedraw();

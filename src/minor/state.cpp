@@ -1,6 +1,7 @@
 #include "minor/state.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "minor/close_approaches.h"
 #include "minor/orbital_motion.h"
@@ -48,17 +49,29 @@ void ReplaceOrbitDatabase(OrbitDatabase database) {
 }
 
 std::vector<OrbitDataDisk> CloseApproachCandidates(double maxKm) {
+    // The file stands for the database it was selected from: newer orbit
+    // files make it stale, and so does a database replaced in memory since
+    // this run first used it.
+    static uint64_t fileGeneration = 0;
     const auto pha = CloseApproachFile();
-    if (maxKm <= kDefaultApproachKm && CloseApproachFileIsCurrent(pha, OrbitDirectory())) {
+    const bool sameDatabase = fileGeneration == 0 || fileGeneration == gOrbitDatabaseGeneration;
+    if (maxKm <= kDefaultApproachKm && sameDatabase &&
+        CloseApproachFileIsCurrent(pha, OrbitDirectory())) {
         OrbitFileContents contents = ReadOrbitFile(pha);
-        if (contents.error.empty()) return std::move(contents.records);
+        if (contents.error.empty()) {
+            fileGeneration = gOrbitDatabaseGeneration;
+            return std::move(contents.records);
+        }
     }
     const double selectFor = std::max(maxKm, kDefaultApproachKm);
     std::vector<OrbitDataDisk> selected = SelectApproachCandidates(gOrbitDatabase, selectFor);
     if (selectFor == kDefaultApproachKm) {
         std::error_code ec;
         std::filesystem::create_directories(pha.parent_path(), ec);
-        (void)SaveOrbitFile(pha, selected);
+        // A file that could not be written no longer speaks for any database.
+        fileGeneration = SaveOrbitFile(pha, selected).empty()
+                             ? gOrbitDatabaseGeneration
+                             : std::numeric_limits<uint64_t>::max();
     }
     return selected;
 }

@@ -1,7 +1,7 @@
 // The search providers of the program's own catalogues: the stars (names,
 // Bayer and Flamsteed designations, HIP, HD, SAO and HR numbers), the
-// deep-sky objects (every designation and common name) and the Sun, the
-// Moon and the planets.
+// deep-sky objects (every designation and common name), the Sun, the Moon,
+// the planets and their satellites.
 #include <charconv>
 
 #include "catalog/catalogue.h"
@@ -15,6 +15,7 @@
 #include "shell/message_numbers.h"
 #include "shell/progdir.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace vantor::search {
@@ -316,12 +317,22 @@ class BodyProvider final : public SearchProvider {
     }
 
     bool Owns(ObjectKind kind) const override {
-        return kind == ObjectKind::Sun || kind == ObjectKind::Moon || kind == ObjectKind::Planet;
+        return kind == ObjectKind::Sun || kind == ObjectKind::Moon || kind == ObjectKind::Planet ||
+               solar::SatelliteOfObject({kind, 0}).has_value();
     }
 
     bool Locate(const ObjectRef& object, astro::InstantContext& context,
                 solar::BodyState& body) override {
         if (solar::LoadSeriesFiles()) return false;
+        if (const auto satellite = solar::SatelliteOfObject(object)) {
+            // Measured from its planet, whose light time it shares.
+            if (!solar::SatelliteFilesLoaded() && solar::LoadSatelliteFiles()) return false;
+            solar::BodyState planet;
+            return solar::ComputePlanet(planet, static_cast<solar::PlanetIndex>(satellite->planet),
+                                        context) &&
+                   solar::ComputeSatellite(body, satellite->planet, satellite->index, planet,
+                                           context);
+        }
         switch (object.kind) {
             case ObjectKind::Sun:
                 return solar::ComputeSun(body, context);
@@ -337,6 +348,8 @@ class BodyProvider final : public SearchProvider {
     }
 
     std::string Name(const ObjectRef& object) override {
+        if (const auto satellite = solar::SatelliteOfObject(object))
+            return std::string(solar::SatelliteName(satellite->planet, satellite->index));
         shell::MessageNumber message = shell::kMsgSunName;
         if (object.kind == ObjectKind::Moon) message = shell::kMsgMoonName;
         if (object.kind == ObjectKind::Planet)
@@ -349,6 +362,10 @@ class BodyProvider final : public SearchProvider {
     static std::vector<ObjectRef> Bodies() {
         std::vector<ObjectRef> bodies{{ObjectKind::Sun, 0}, {ObjectKind::Moon, 0}};
         for (int p = 0; p < solar::kPlanetCount; ++p) bodies.push_back({ObjectKind::Planet, p});
+        for (int p = solar::kFirstSatellitePlanet; p <= solar::kLastSatellitePlanet; ++p) {
+            for (int i = 0; i < solar::PlanetSatelliteCount(p); ++i)
+                bodies.push_back({solar::SatelliteKind(p), i});
+        }
         return bodies;
     }
     static std::string EnglishName(const ObjectRef& object) {
@@ -356,6 +373,8 @@ class BodyProvider final : public SearchProvider {
             "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
         if (object.kind == ObjectKind::Sun) return "Sun";
         if (object.kind == ObjectKind::Moon) return "Moon";
+        if (const auto satellite = solar::SatelliteOfObject(object))
+            return std::string(solar::SatelliteName(satellite->planet, satellite->index));
         if (object.index >= 0 && object.index < 9) return std::string(kPlanets[object.index]);
         return {};
     }

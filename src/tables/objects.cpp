@@ -179,7 +179,7 @@ class DeepSkyObject final : public SkyObject {
         return true;
     }
     std::unique_ptr<events::RiseSet> MakeEventSearch(const events::SkyModel& sky) const override {
-        return std::make_unique<events::RiseSetObjekt>(sky, record_.ra, record_.dec);
+        return std::make_unique<events::RiseSetObjekt>(sky, record_);
     }
 
   private:

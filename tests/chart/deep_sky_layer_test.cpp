@@ -8,7 +8,9 @@
 
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_fixtures.h"
+#include "catalog/deep_sky.h"
 #include "chart/deep_sky_layer.h"
+#include "chart/redraw.h"
 #include "chart_fixture.h"
 
 namespace vantor::chart::test {
@@ -146,6 +148,44 @@ TEST_F(DeepSkyLayerTest, ADrawnObjectIsPickedAsKind30) {
     layers.solarSystem = layers.stars = false;
     const solar::ObjectRef picked = FindNearestObject(gPositions, layers, second.x + 1, second.y);
     EXPECT_EQ(picked, (solar::ObjectRef{solar::ObjectKind::DeepSky, 1}));
+}
+
+// The window's lookups run while the chart polls for input in the middle of
+// its pass (every 5,000 records); they read no shared file position, so the
+// pass draws the same objects with or without them.
+TEST_F(DeepSkyLayerTest, LookupsDuringThePassLeaveItsReadingAlone) {
+    std::vector<catalog::DeepSkyRecord> records;
+    // One object in 24 on the chart, the others on the far side of the sky,
+    // so that the pass runs past two polls before it has drawn 500.
+    for (int i = 0; i < 12'000; ++i) {
+        const int k = i / 24;
+        const bool onChart = i % 24 == 0;
+        records.push_back(DeepSkyFixture(onChart ? 175 + (k % 20) * 0.5 : 0,
+                                         onChart ? -5 + (k / 20) * 0.4 : 0,
+                                         {i % 2 ? "IC 1" : "NGC 1"}, 50));
+    }
+    Use(records);
+    catalog::Catalogue().deepSky.index = catalog::BuildDeepSkyIndex(records);
+    gDeepSky.countSetting = 50;
+    ChartContext ctx = MakeContext(400, 400);
+    ASSERT_TRUE(DrawDeepSky(ctx));
+    const std::vector<size_t> alone = Drawn();
+
+    class LookingUp final : public RedrawMonitor {
+      public:
+        bool StopRequested() override {
+            ++polls;
+            found += catalog::FindDeepSkyByName(catalog::DeepSky(), "IC 1").has_value();
+            return false;
+        }
+        int polls = 0, found = 0;
+    } monitor;
+    ctx = MakeContext(400, 400);
+    ctx.monitor = &monitor;
+    ASSERT_TRUE(DrawDeepSky(ctx));
+    EXPECT_GE(monitor.polls, 1);
+    EXPECT_EQ(monitor.found, monitor.polls);
+    EXPECT_EQ(Drawn(), alone);
 }
 
 }  // namespace

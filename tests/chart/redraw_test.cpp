@@ -303,8 +303,12 @@ TEST_F(RedrawTest, TheSolarSystemViewShowsTheBodiesAlone) {
     gChartMode = ChartMode::SolarSystem;
     gChartView = {};
     gChartView.spaceField = 170 * kDeg;  // every planet
+    // A deep-sky object of an earlier chart is not there to be picked.
+    gPositions.ResetDeepSky(4);
+    gPositions.SetDeepSky(2, ChartPosition{500, 400});
     ASSERT_EQ(Redraw(1000, 800).outcome, RedrawOutcome::Completed);
     for (const ChartPosition& p : gPositions.stars) EXPECT_FALSE(p.Drawn());
+    for (const ChartPosition& p : gPositions.deepSky) EXPECT_FALSE(p.Drawn());
     EXPECT_EQ(Count('P', Ramp), 0u);
     int onChart = 0;
     for (const ChartPosition& p : gPositions.planets) {

@@ -77,6 +77,27 @@ TEST(DeepSkyPositionCommand, UnknownNamesAreUsageErrors) {
     }
 }
 
+TEST(DeepSkyRiseSetCommand, RisesAndSetsByAnyName) {
+    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    // Greenwich, 2024-01-15 (UT): M 42 rises 16:21, transits 21:57 and sets
+    // 03:37 (PyEphem 4.1.4, tools/reference/pyephem_riseset_deepsky.py);
+    // M 31 never sets there.
+    for (const char* name : {"M 42", "ngc1976", "Great Orion Nebula"}) {
+        const auto r = RunCli(
+            {"--progdir", VANTOR_BUILD_PROGDIR, "riseset", name, "--date", "2024-01-15", "--json"});
+        ASSERT_EQ(r.exitStatus, 0) << name << ": " << r.err;
+        const auto json = nlohmann::json::parse(r.out);
+        EXPECT_EQ(json["object"], "Great Orion Nebula (M 42)") << name;
+        EXPECT_EQ(json["rise"], "16:21") << name;
+        EXPECT_EQ(json["transit"], "21:57") << name;
+        EXPECT_EQ(json["set"], "03:37") << name;
+    }
+    const auto r = RunCli(
+        {"--progdir", VANTOR_BUILD_PROGDIR, "riseset", "M 31", "--date", "2024-01-15", "--json"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["status"], "never_sets");
+}
+
 TEST(SearchCommandOnData, RanksObjectsOfEveryKind) {
     if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
     struct Case {

@@ -30,7 +30,7 @@ class InfoCommand : public ::testing::Test {
 
 struct KindCase {
     const char* object;  // as typed
-    const char* name;    // the heading's name
+    const char* name;    // in the heading
     const char* line;    // a line that only this kind's text has
 };
 
@@ -46,8 +46,8 @@ TEST_P(InfoTexts, EveryKindHasItsTextWithoutFormattingCodes) {
         RunCli({"info", c.object, "--utc", "2024-11-15T20:00:00", "--lat", "30", "--lon", "10"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-    EXPECT_EQ(r.out.rfind(c.name, 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("Geocentric equatorial"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.substr(0, r.out.find('\n')).find(c.name), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Topocentric equatorial"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Horizontal"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(c.line), std::string::npos) << r.out;
 }
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, InfoTexts,
                                                     "Position angle of the axis"},
                                            KindCase{"io", "Io", "Distance from the Sun"},
                                            KindCase{"sirius", "Sirius", "Spectral type"},
-                                           KindCase{"M 31", "M 31", "Galaxy"}),
+                                           KindCase{"M 31", "Andromeda Galaxy (M 31)", "Galaxy"}),
                          [](const ::testing::TestParamInfo<KindCase>& info) {
                              std::string name;
                              for (const char ch : std::string(info.param.name)) {
@@ -86,7 +86,7 @@ TEST_F(InfoCommand, ADeepSkyObjectIsPlacedAndRisesAndSets) {
     const CommandResult text =
         RunCli({"info", "M 31", "--utc", "2024-11-15T20:00:00", "--lat", "30", "--lon", "10"});
     ASSERT_EQ(text.exitStatus, 0) << text.err;
-    for (const char* time : {"04:3", "12:1", "20:2"}) {
+    for (const char* time : {"Set 04:32", "Rise 12:17", "Transit 20:22"}) {
         EXPECT_NE(text.out.find(time), std::string::npos) << time << "\n" << text.out;
     }
 }

@@ -626,6 +626,84 @@ TEST_F(RiseSetData, AgreesWithSwissEphemeris) {
                 worst[1]);
 }
 
+// Galaxies and nebulae of the deep-sky catalogue at their J2000 places as
+// ds.data stores them: PyEphem 4.1.4 with fixed bodies at the same places
+// (tools/reference/pyephem_riseset_deepsky.py).
+struct DeepSkyDay {
+    int site;
+    const char* object;
+    Date date;
+    double rise, transit, set;  // minutes after local midnight; -1: none
+};
+constexpr DeepSkyDay kPyEphemDeepSky[] = {
+    {6, "M 31", {2024, 1, 15}, -1.00, 1025.43, -1.00},
+    {6, "M 31", {2024, 7, 15}, -1.00, 309.88, -1.00},
+    {6, "M 42", {2024, 1, 15}, 981.46, 1317.08, 216.63},
+    {6, "M 42", {2024, 7, 15}, 265.84, 601.47, 937.10},
+    {6, "NGC 7293", {2024, 1, 15}, 642.42, 892.69, 1142.96},
+    {6, "NGC 7293", {2024, 7, 15}, 1362.91, 177.16, 427.48},
+    {4, "M 31", {2024, 1, 15}, 803.49, 1022.24, 1241.00},
+    {4, "M 31", {2024, 7, 15}, 87.91, 306.69, 525.46},
+    {4, "M 42", {2024, 1, 15}, 937.67, 1313.89, 254.04},
+    {4, "M 42", {2024, 7, 15}, 222.07, 598.28, 974.49},
+    {4, "NGC 7293", {2024, 1, 15}, 468.79, 889.50, 1310.21},
+    {4, "NGC 7293", {2024, 7, 15}, 1189.35, 173.97, 594.65},
+    {10, "M 31", {2024, 1, 15}, -1.00, 1009.80, -1.00},
+    {10, "M 31", {2024, 7, 15}, -1.00, 294.24, -1.00},
+    {10, "M 42", {2024, 1, 15}, 994.31, 1301.44, 172.51},
+    {10, "M 42", {2024, 7, 15}, 278.67, 585.84, 893.01},
+    {10, "NGC 7293", {2024, 1, 15}, 843.39, 877.05, 910.72},
+    {10, "NGC 7293", {2024, 7, 15}, 127.25, 161.52, 195.79},
+};
+
+catalog::DeepSkyRecord DeepSkyAt(std::string_view object) {
+    catalog::DeepSkyRecord r;
+    if (object == "M 31") {
+        r.ra = 0.18648332357406616f;
+        r.dec = 0.7202755212783813f;
+    } else if (object == "M 42") {
+        r.ra = 1.462971568107605f;
+        r.dec = -0.09409244358539581f;
+    } else {
+        r.ra = 5.888925552368164f;
+        r.dec = -0.36367636919021606f;
+    }
+    return r;
+}
+
+TEST_F(RiseSetData, DeepSkyObjectsAgreeWithPyEphem) {
+    for (const DeepSkyDay& r : kPyEphemDeepSky) {
+        const Site& site = kSites[r.site];
+        astro::CivilTime day;
+        day.SetZone(site.zone);
+        day.SetDateTime(r.date.day, r.date.month, r.date.year, 0, 0, 0);
+        const astro::JulianDay start = day.julianDay();
+        RiseSetObjekt search(RiseSetSky(astro::CorrectionSettings{}, SiteOf(site)),
+                             DeepSkyAt(r.object));
+        ASSERT_EQ(search.FindEvents(day), SearchStatus::Found);
+        const RiseSetEvents& e = search.events();
+        const std::pair<double, double> pairs[] = {{r.rise, MinutesAfter(e.riseAt, start)},
+                                                   {r.transit, MinutesAfter(e.transitAt, start)},
+                                                   {r.set, MinutesAfter(e.setAt, start)}};
+        const char* names[] = {"rise", "transit", "set"};
+        for (int i = 0; i < 3; ++i) {
+            const auto [expected, actual] = pairs[i];
+            SCOPED_TRACE(::testing::Message()
+                         << site.name << " " << r.date.year << "-" << r.date.month << " "
+                         << r.object << " " << names[i]);
+            ASSERT_EQ(expected < 0.0, actual < 0.0)
+                << "reference " << expected << ", ours " << actual;
+            if (expected >= 0.0) EXPECT_NEAR(actual, expected, 1.0);
+        }
+    }
+}
+
+TEST(RiseSetKinds, ADeepSkyRecordOutsideTheCatalogueHasNoSearch) {
+    const SkyModel sky = RiseSetSky(astro::CorrectionSettings{}, SiteOf(kSites[6]));
+    EXPECT_EQ(MakeRiseSet(sky, {solar::ObjectKind::DeepSky, -1}), nullptr);
+    EXPECT_EQ(MakeRiseSet(sky, {solar::ObjectKind::DeepSky, 1 << 30}), nullptr);
+}
+
 RiseSetEvents SunDay(const Site& site, int year, int month, int day) {
     astro::CivilTime c;
     c.SetZone(site.zone);

@@ -3,6 +3,7 @@
 // information window; an edit moves the object, renumbers what the
 // windows hold and, when it fails, leaves the catalogue as it was.
 #include <QAction>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 #include <fstream>
@@ -54,11 +55,19 @@ TEST_F(DeepSkyWindows, ChoosingAResultCentresTheChartAndOpensItsInformation) {
     QTest::keyClick(search->Box(), Qt::Key_Return);
     EXPECT_NEAR(chart::gChartView.equatorialLongitude * 180 / M_PI, 10.6847, 1e-4);
     EXPECT_NEAR(chart::gChartView.equatorialLatitude * 180 / M_PI, 41.2687, 1e-4);
-    ASSERT_NE(window_->LastInfoWindow(), nullptr);
-    EXPECT_EQ(window_->LastInfoWindow()->Object(),
-              (solar::ObjectRef{solar::ObjectKind::DeepSky, 0}));
-    EXPECT_TRUE(window_->LastInfoWindow()->Text().contains("NGC 224"));
-    EXPECT_TRUE(window_->LastInfoWindow()->Text().contains("Galaxy"));
+    // Its information in the main window's panel.
+    EXPECT_EQ(window_->Information()->Object(), (solar::ObjectRef{solar::ObjectKind::DeepSky, 0}));
+    EXPECT_TRUE(window_->Information()->Text().contains("NGC 224"));
+    EXPECT_TRUE(window_->Information()->Text().contains("Galaxy"));
+}
+
+TEST_F(DeepSkyWindows, TheInformationTellsWhenTheObjectRisesAndSets) {
+    window_->ShowObjectInformation({solar::ObjectKind::DeepSky, 0});
+    const QString text = window_->Information()->Text();
+    // Each label stands apart from its time ("Transit", "21:33"), however
+    // the time is written.
+    EXPECT_TRUE(QRegularExpression("Transit\\s+\\d\\d:\\d\\d").match(text).hasMatch())
+        << text.toStdString();
 }
 
 TEST_F(DeepSkyWindows, AnObjectBelowTheHorizonSaysSo) {
@@ -80,16 +89,22 @@ TEST_F(DeepSkyWindows, AnEditMovesTheObjectAndTheWindowsFollow) {
     EXPECT_FALSE(editor->LookUp("NGC 9999"));
     ASSERT_TRUE(editor->LookUp("Helix Nebula"));
     EXPECT_EQ(editor->Record(), 1u);
-    window_->ShowObjectInformation({solar::ObjectKind::DeepSky, 0});  // M 31
+    // M 31 in the panel and in a window of its own, and tracked.
+    window_->ShowObjectInformation({solar::ObjectKind::DeepSky, 0});
+    window_->OpenInformationWindow({solar::ObjectKind::DeepSky, 0});
+    window_->TrackObject({solar::ObjectKind::DeepSky, 0});
     editor->MagnitudeField()->setValue(1.0);
     ASSERT_TRUE(editor->Apply(false));
     EXPECT_EQ(editor->Record(), 0u);
     EXPECT_EQ(catalog::FindDeepSkyByName(catalog::DeepSky(), "NGC 7293"), 0u);
     EXPECT_EQ(catalog::FindDeepSkyByName(catalog::DeepSky(), "M 31"), 1u);
-    // The information window of M 31 now names record 1.
+    // The panel, the window and the tracking of M 31 now name record 1.
+    const solar::ObjectRef m31{solar::ObjectKind::DeepSky, 1};
+    EXPECT_EQ(window_->Information()->Object(), m31);
     ASSERT_NE(window_->LastInfoWindow(), nullptr);
-    EXPECT_EQ(window_->LastInfoWindow()->Object(),
-              (solar::ObjectRef{solar::ObjectKind::DeepSky, 1}));
+    EXPECT_EQ(window_->LastInfoWindow()->Object(), m31);
+    EXPECT_TRUE(window_->LastInfoWindow()->Text().contains("NGC 224"));
+    EXPECT_EQ(window_->Tracked(), m31);
     // And the files say the same after a reload.
     ASSERT_FALSE(catalog::LoadCatalogueFiles());
     EXPECT_EQ(catalog::FindDeepSkyByName(catalog::DeepSky(), "Helix Nebula"), 0u);

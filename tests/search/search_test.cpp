@@ -154,6 +154,15 @@ TEST_F(StandardProvidersTest, FindsStarsDeepSkyObjectsAndBodies) {
     const auto mars = SearchObjects("mars");
     ASSERT_FALSE(mars.empty());
     EXPECT_EQ(mars[0].object, (solar::ObjectRef{solar::ObjectKind::Planet, 3}));
+    // The moons of the planets: "io" is Jupiter's first satellite before the
+    // stars whose Bayer letter iota begins with it.
+    const auto io = SearchObjects("io");
+    ASSERT_FALSE(io.empty());
+    EXPECT_EQ(io[0].object, (solar::ObjectRef{solar::ObjectKind::JupiterSatellite, 0}));
+    EXPECT_EQ(io[0].name, "Io");
+    const auto titan = SearchObjects("Titan");
+    ASSERT_FALSE(titan.empty());
+    EXPECT_EQ(titan[0].object, (solar::ObjectRef{solar::ObjectKind::SaturnSatellite, 5}));
     // "ngc" is a prefix of both NGC objects; the brighter one leads.
     const auto ngc = SearchObjects("NGC");
     ASSERT_GE(ngc.size(), 2u);
