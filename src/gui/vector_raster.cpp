@@ -172,6 +172,11 @@ void VectorRaster::DrawEllipse(int cx, int cy, int rx, int ry) {
     painter_.drawEllipse(QPointF(cx + 0.5, cy + 0.5), rx, ry);
 }
 
+void VectorRaster::SetOpacity(double opacity) {
+    Flush();
+    painter_.setOpacity(std::clamp(opacity, 0.0, 1.0));
+}
+
 void VectorRaster::FillRect(const chart::Rect& rect) {
     Flush();
     painter_.fillRect(QRectF(rect.left, rect.top, rect.width, rect.height), colour_);

@@ -40,6 +40,8 @@ class VectorRaster final : public chart::Raster {
     void SetPen(int pen) override;
     void SetDrawMode(chart::DrawMode) override {}
     void SetLineWidth(double width) override;
+    // The dimmed ground: what lies below the horizon shows through it.
+    void SetOpacity(double opacity) override;
     void Clear(int pen) override;
     void WritePixel(int x, int y) override;
     chart::Rgb ReadPixel(int x, int y) const override;
