@@ -17,6 +17,7 @@
 #include "shell/message_catalogue.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 #include "tables/objects.h"
 
@@ -227,6 +228,49 @@ void PlanetText(std::string& t, const Subject& s) {
     RiseSetLines(t, s);
 }
 
+// Where the orbit of a satellite without a theory of its own comes from:
+// Saturn's co-orbitals sit at a Lagrangian point of their companion.
+std::string_view SatelliteOrbitNote(const solar::SatelliteRef& satellite) {
+    if (satellite.planet != 5 || satellite.index < 11 || satellite.index > 13) return {};
+    static constexpr std::string_view kNotes[] = {
+        "Co-orbital with Dione. Placed at Dione's leading Lagrangian point, 60° ahead of Dione "
+        "on its orbit: an approximation that does not follow its libration about the point.",
+        "Co-orbital with Tethys. Placed at Tethys's leading Lagrangian point, 60° ahead of "
+        "Tethys on its orbit: an approximation that does not follow its libration about the "
+        "point.",
+        "Co-orbital with Tethys. Placed at Tethys's trailing Lagrangian point, 60° behind "
+        "Tethys on its orbit: an approximation that does not follow its libration about the "
+        "point.",
+    };
+    return kNotes[satellite.index - 11];
+}
+
+// A satellite of Mars to Pluto: the planet's text, with the planet it
+// circles under the heading and, for a co-orbital, where its place comes from.
+void SatelliteText(std::string& t, const Subject& s) {
+    if (s.observerOnObject) return ObserverBodyText(t, s);
+    const auto satellite = solar::SatelliteOfObject(s.info.object);
+    std::string planetText;
+    PlanetText(planetText, s);
+    if (!satellite) {
+        t += planetText;
+        return;
+    }
+    // The heading ends with its blank line; the planet follows it.
+    const size_t headingEnd = planetText.find("\n\n");
+    const std::string planet = "Satellite of " + Msg(PlanetNameMessage(satellite->planet));
+    if (headingEnd == std::string::npos) {
+        t += planetText;
+    } else {
+        t += planetText.substr(0, headingEnd + 1) + std::string(kCentreCode) + planet + "\n" +
+             planetText.substr(headingEnd + 1);
+    }
+    if (const std::string_view note = SatelliteOrbitNote(*satellite); !note.empty()) {
+        if (!t.ends_with("\n\n")) t += "\n";
+        t += CentredHeading("Orbit") + std::string(note) + "\n";
+    }
+}
+
 void MoonText(std::string& t, const Subject& s) {
     if (s.observerOnObject) return ObserverBodyText(t, s);
     Heading(t, s);
@@ -331,13 +375,13 @@ constexpr KindText kKindTexts[] = {
     {ObjectKind::NamedStar, StarText},
     {ObjectKind::Star, StarText},
     {ObjectKind::MinorBody, MinorBodyText},
-    // The satellites of Mars to Pluto have the planets' text.
-    {ObjectKind::MarsSatellite, PlanetText},
-    {ObjectKind::JupiterSatellite, PlanetText},
-    {ObjectKind::SaturnSatellite, PlanetText},
-    {ObjectKind::UranusSatellite, PlanetText},
-    {ObjectKind::NeptuneSatellite, PlanetText},
-    {ObjectKind::PlutoSatellite, PlanetText},
+    // The satellites of Mars to Pluto have the planets' text and their planet.
+    {ObjectKind::MarsSatellite, SatelliteText},
+    {ObjectKind::JupiterSatellite, SatelliteText},
+    {ObjectKind::SaturnSatellite, SatelliteText},
+    {ObjectKind::UranusSatellite, SatelliteText},
+    {ObjectKind::NeptuneSatellite, SatelliteText},
+    {ObjectKind::PlutoSatellite, SatelliteText},
     {ObjectKind::DeepSky, DeepSkyText},
 };
 

@@ -35,6 +35,8 @@
 #include "gui/time_steps.h"
 #include "shell/environment.h"
 #include "solar/instant_context.h"
+#include "solar/satellites.h"
+#include "tables/info_text.h"
 
 namespace vantor::gui {
 namespace {
@@ -88,6 +90,31 @@ TEST(QtRequesterTest, BelongsToTheMainWindowOnlyWhileItIsOpen) {
     window.setWindowState(Qt::WindowNoState);
     window.hide();
     EXPECT_EQ(requester.ReferenceWindow(), nullptr);
+}
+
+class ObjectInformation : public fixture::DesktopTest {};
+
+// A satellite's information: its planet, and for the co-orbital satellites
+// of Saturn where their places come from.
+TEST_F(ObjectInformation, SatellitesNameTheirPlanetAndTheCoorbitalsTheirPoint) {
+    ASSERT_EQ(solar::LoadSatelliteFiles(), std::nullopt);
+    astro::CivilTime time;
+    time.SetDateTime(1, 10, 2025, 0, 0, 0);
+    const auto describe = [&](int index) {
+        const auto info = tables::DescribeObject({solar::SatelliteKind(5), index}, time,
+                                                 gMainObserver, tables::CurrentInfoSettings());
+        return info ? tables::StripFormatting(info->text) : std::string();
+    };
+    const std::string titan = describe(5);
+    EXPECT_NE(titan.find("Titan"), std::string::npos) << titan;
+    EXPECT_NE(titan.find("Satellite of Saturn"), std::string::npos) << titan;
+    EXPECT_EQ(titan.find("Lagrangian"), std::string::npos) << titan;
+    const std::string calypso = describe(13);
+    EXPECT_NE(calypso.find("Calypso"), std::string::npos) << calypso;
+    const size_t orbit = calypso.find("Orbit\n");
+    ASSERT_NE(orbit, std::string::npos) << calypso;
+    EXPECT_NE(calypso.find("trailing Lagrangian point", orbit), std::string::npos);
+    EXPECT_NE(calypso.find("Tethys", orbit), std::string::npos);
 }
 
 struct KeyCase {
@@ -237,7 +264,9 @@ TEST_F(ChartArea, EscStopsARedrawAndAChangeIsDrawnNext) {
     EXPECT_EQ(widget_->CompletedRedraws(), completed);
 
     // A change during a quick redraw lets it finish and draws the new view
-    // next, from the event loop.
+    // next, from the event loop. "Quick" is set here, not left to the
+    // machine's speed: any redraw counts as quick.
+    widget_->SetRestartThreshold(1e9);
     const double field = chart::gChartView.equatorialField;
     QCoreApplication::postEvent(widget_.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier));
