@@ -23,6 +23,7 @@
 #include "minor/state.h"
 #include "shell/progdir.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 
 namespace vantor::gui {
 namespace {
