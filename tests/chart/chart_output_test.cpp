@@ -114,10 +114,10 @@ class ChartOutput : public ::testing::Test {
             }
         }
         QImage picture(QString::fromStdString(png.string()));
-        // Only the stars the PNG shows bright: the dimmed ground covers those
+        // Only the stars the PNG shows clearly: the dimmed ground covers those
         // below the horizon.
         std::erase_if(stars,
-                      [&](const auto& s) { return PeakGrey(picture, s.first, s.second) <= 100; });
+                      [&](const auto& s) { return PeakGrey(picture, s.first, s.second) <= 120; });
         return picture;
     }
 

@@ -570,15 +570,16 @@ TEST_F(MainWindowTest, TheEphemerisTableOpensForThePickedObjectAndNoShortcutIsTa
     EXPECT_EQ(request->object, (solar::ObjectRef{solar::ObjectKind::Planet, 3}));
     windows.front()->close();
 
-    std::map<QString, QString> owner;
+    // One action may sit in two menus; two actions may not share a key.
+    std::map<QString, QAction*> owner;
     for (QAction* menu : window_->menuBar()->actions()) {
         if (!menu->menu()) continue;
         for (QAction* a : menu->menu()->actions()) {
             for (const QKeySequence& key : a->shortcuts()) {
-                const auto [it, fresh] = owner.emplace(key.toString(), a->text());
-                EXPECT_TRUE(fresh)
-                    << key.toString().toStdString() << ": " << it->second.toStdString() << " and "
-                    << a->text().toStdString();
+                const auto [it, fresh] = owner.emplace(key.toString(), a);
+                EXPECT_TRUE(fresh || it->second == a)
+                    << key.toString().toStdString() << ": " << it->second->text().toStdString()
+                    << " and " << a->text().toStdString();
             }
         }
     }
@@ -688,11 +689,13 @@ TEST_F(MainWindowTest, AClickedStarShowsItsStarNumberWithTheCatalogueData) {
     EXPECT_EQ(window_->Information()->Object()->kind, solar::ObjectKind::Star);
     EXPECT_EQ(window_->Information()->Object()->index, 1);
     const QString text = window_->Information()->Text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Sirius"))) << text.toStdString();
-    // The star's information text: its constellation in the heading, its
-    // catalogue data and every name.
-    for (const char* line : {"CMa", "Declination", "Magnitude", "Proper motion", "Star number",
-                             "Equinox", "Dog Star"}) {
+    // The star's information text: its names in the heading (the fixture's
+    // star stands elsewhere than Sirius, so its constellation is not CMa),
+    // its catalogue data and every name.
+    EXPECT_TRUE(text.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Sirius")))
+        << text.toStdString();
+    for (const char* line :
+         {"Declination", "Magnitude", "Proper motion", "Star number", "Equinox", "Dog Star"}) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
     }
 }
