@@ -9,6 +9,7 @@
 #include "astro/settings.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/json_output.h"
 #include "cli/object_names.h"
 #include "cli/observation_options.h"
 #include "cli/place_options.h"
@@ -158,7 +159,7 @@ int RunInfo(const ParsedArguments& args) {
     const auto info = tables::DescribeObject(object, clock, site, settings);
     if (!info) throw CommandError("info: the object cannot be placed for this observer", 1);
     if (args.Has("json")) {
-        std::cout << InformationJson(*info).dump(2) << '\n';
+        PrintJson(InformationJson(*info));
     } else {
         std::cout << tables::StripFormatting(info->text);
     }

@@ -12,6 +12,7 @@
 #include "astro/angles.h"
 #include "astro/settings.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/object_names.h"
 #include "cli/observation_options.h"
 #include "cli/place_options.h"
@@ -150,7 +151,7 @@ class JsonTableSink final : public tables::TableSink {
         return true;
     }
     bool End() override { return true; }
-    std::string Text() const { return out_.dump(1); }
+    std::string Text() const { return JsonText(out_, 1); }
 
   private:
     const tables::TableLayout* layout_ = nullptr;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/data_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -84,7 +85,7 @@ int PeakGrey(const QImage& image, int x, int y) {
 class ChartOutput : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree in " << VANTOR_BUILD_PROGDIR;
+        if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     }
 
     std::filesystem::path Render(const std::string& name, std::vector<std::string> extra = {}) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/data_tree.h"
 #include "support/run_command.h"
 
 namespace vantor::test {
@@ -23,8 +24,7 @@ bool HaveDataTree() {
 class InfoCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveDataTree())
-            GTEST_SKIP() << "no generated data tree in the build's program directory";
+        if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     }
 };
 

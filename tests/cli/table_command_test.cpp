@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/data_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -24,8 +25,7 @@ bool HaveSeries() {
 class TableCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveSeries())
-            GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
+        if (!HaveSeries()) VANTOR_SKIP_WITHOUT_DATA("no generated Data/DE404");
     }
 };
 

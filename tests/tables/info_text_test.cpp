@@ -17,6 +17,7 @@
 #include "shell/message_catalogue.h"
 #include "shell/progdir.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 
 namespace vantor::tables {
 namespace {
@@ -57,9 +58,7 @@ std::string Printed(const char* format, double value) {
 class InfoText : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
-        }
+        VANTOR_NEEDS_DATA_FILE("DE404");
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
         ASSERT_FALSE(solar::LoadSeriesFiles().has_value());
         ASSERT_TRUE(shell::OpenMessageCatalogue(std::vector<std::string>{"english"}));
