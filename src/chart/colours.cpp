@@ -22,4 +22,20 @@ ColourTable BuildColourTable(const Palette& palette, bool night) {
     return table;
 }
 
+ColourTable PrintColourTable() {
+    constexpr Rgb kBlack{0, 0, 0};
+    ColourTable table;
+    table.fill(kBlack);
+    table[kBackgroundPen] = {255, 255, 255};
+    const auto grey = [](uint8_t level) { return Rgb{level, level, level}; };
+    for (const int slot :
+         {kSlotEquatorialGrid, kSlotEclipticGrid, kSlotHorizontalGrid, kSlotGalacticGrid}) {
+        table[PalettePen(slot)] = grey(160);
+    }
+    table[PalettePen(kSlotFigures)] = grey(96);
+    table[PalettePen(kSlotBoundaries)] = grey(180);
+    table[PalettePen(kSlotMilkyWay)] = grey(232);
+    return table;
+}
+
 }  // namespace vantor::chart

@@ -112,4 +112,9 @@ constexpr Rgb NightColour(Rgb c) {
 // without a use of their own are black.
 ColourTable BuildColourTable(const Palette& palette, bool night);
 
+// The colours of a printed chart: black on white, with the grids, figures,
+// boundaries and the Milky Way in greys light enough to stay behind the
+// stars and labels.
+ColourTable PrintColourTable();
+
 }  // namespace vantor::chart

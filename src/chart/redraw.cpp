@@ -126,7 +126,8 @@ bool DrawLayers(const ChartContext& ctx) {
 // altitude, and so does the ground.
 void PaintSky(ChartContext& ctx, ColourTable colours) {
     PrepareSky(ctx);
-    if (!ctx.daylightSky) return;
+    // A chart in print colours keeps its white paper.
+    if (!ctx.daylightSky || ctx.outline) return;
     const auto night = [](Rgb c) {
         // Night mode keeps the bright sky red and dark.
         const Rgb red = NightColour(c);
@@ -152,7 +153,9 @@ RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time
     result.julianDay = time.julianDay();
     Raster& raster = *target.raster;
 
-    const ColourTable colours = BuildColourTable(gColours.palette, gColours.nightMode);
+    const ColourTable colours = target.printColours
+                                    ? PrintColourTable()
+                                    : BuildColourTable(gColours.palette, gColours.nightMode);
     raster.SetColours(colours);
     raster.SetClip(target.chart);
     raster.SetDrawMode(DrawMode::Normal);
@@ -161,6 +164,7 @@ RedrawResult RedrawChart(const ChartTarget& target, const astro::CivilTime& time
     ChartContext ctx = BuildChartContext(&raster, target.chart, target.pixelRatio,
                                          target.screenWidth, target.screenHeight);
     ctx.monitor = &monitor;
+    ctx.outline = target.printColours;
     OpenLabelFonts(ctx);
     const SpaceViewSettings spaceView(ctx.frame == ChartFrame::Space);
     AllocateOccupancyMap(ctx, result);

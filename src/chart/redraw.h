@@ -40,6 +40,9 @@ struct ChartTarget {
     // 800 or taller than 600 gets the larger chart font.
     int screenWidth = 1920;
     int screenHeight = 1080;
+    // A printed chart: black on white (PrintColourTable), stars as discs
+    // sized by brightness, labels outlined.
+    bool printColours = false;
 };
 
 enum class RedrawOutcome { Completed, Stopped, Failed };

@@ -1,7 +1,6 @@
-// vantor-cli chart: renders the sky chart to a PNG image, and optionally
-// lists the chart position of everything drawn.
+// vantor-cli chart: renders the sky chart to a PNG, JPEG, SVG or PDF
+// picture, and optionally lists the chart position of everything drawn.
 #include <QGuiApplication>
-#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +31,7 @@
 #include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "cli/place_options.h"
+#include "gui/chart_export.h"
 #include "gui/qt_raster.h"
 #include "minor/state.h"
 #include "shell/locale.h"
@@ -45,7 +45,9 @@ namespace vantor::cli {
 namespace {
 
 constexpr OptionSpec kOptions[] = {
-    {"out", true, "FILE.png  the picture to write (required)"},
+    {"out", true,
+     "FILE.png|FILE.jpg|FILE.svg|FILE.pdf  the picture to write, its format from the extension "
+     "(required)"},
     {"utc", true, "YYYY-MM-DDTHH:MM:SS  instant in UT (default: now)"},
     {"tt", true, "YYYY-MM-DDTHH:MM:SS  instant in Terrestrial Time"},
     {"lat", true, "DEG  geodetic latitude of the observer (default 51.4769, Greenwich)"},
@@ -77,6 +79,7 @@ constexpr OptionSpec kOptions[] = {
     {"night", false, "night colours (red only)"},
     {"mirror-x", false, "mirror left-right"},
     {"mirror-y", false, "mirror top-bottom"},
+    {"print-colours", false, "black on white, stars sized by their brightness, as printed"},
     {"minor-limit", true, "MAG  faintest asteroid or comet drawn (default 12)"},
     {"positions", true, "FILE.json  chart positions of everything drawn"},
     {"json", false, "machine-readable summary"},
@@ -486,7 +489,13 @@ QGuiApplication& GuiApplication() {
 
 int RunChart(const ParsedArguments& args) {
     const auto out = args.Value("out");
-    if (!out || out->empty()) throw UsageError("--out FILE.png is required");
+    if (!out || out->empty()) throw UsageError("--out FILE.png|.jpg|.svg|.pdf is required");
+    const auto format = gui::PictureFormatOf(*out);
+    if (!format) {
+        throw UsageError(
+            "--out: the picture's name must end in .png, .jpg, .jpeg, .svg or .pdf: \"" + *out +
+            "\"");
+    }
     if (!args.Positionals().empty()) {
         throw UsageError("unexpected argument \"" + args.Positionals().front() + "\"");
     }
@@ -512,45 +521,42 @@ int RunChart(const ParsedArguments& args) {
     }
 
     GuiApplication();
-    QImage image(width * scale, height * scale, QImage::Format_RGB32);
-    chart::RedrawResult result;
-    {
-        gui::QtRaster raster(image);
-        gui::UseChartStarShapes(raster, scale);
-        chart::NeverStop never;
-        const chart::ChartTarget target{
-            &raster, {0, 0, image.width(), image.height()}, double(scale), width, height};
-        result = chart::RedrawChart(target, clock, site, never);
+    gui::PictureOptions options;
+    options.width = width;
+    options.height = height;
+    options.scale = scale;
+    options.printColours = args.Has("print-colours");
+    const gui::PictureResult result = gui::SaveChartPicture(*out, *format, options, clock, site);
+    if (result.redraw.outcome == chart::RedrawOutcome::Failed) {
+        throw CommandError(result.redraw.message, 20);
     }
-    if (result.outcome == chart::RedrawOutcome::Failed) throw CommandError(result.message, 20);
-    if (!image.save(QString::fromStdString(*out), "PNG")) {
-        throw CommandError("cannot write the picture \"" + *out + "\"", 2);
-    }
+    if (!result.ok) throw CommandError(result.error, 2);
     if (const auto positions = args.Value("positions")) {
-        WritePositions(*positions, image.width(), image.height());
+        WritePositions(*positions, result.pixelWidth, result.pixelHeight);
     }
-    if (!result.warning.empty()) std::cerr << "vantor-cli: " << result.warning << '\n';
+    if (!result.redraw.warning.empty())
+        std::cerr << "vantor-cli: " << result.redraw.warning << '\n';
     if (const size_t damaged = catalog::DamagedStarRecords(); damaged > 0) {
         std::cerr << "vantor-cli: Data/stars.data: " << damaged
                   << " damaged star records skipped\n";
     }
     if (args.Has("json")) {
         const nlohmann::json summary = {{"out", *out},
-                                        {"width", image.width()},
-                                        {"height", image.height()},
+                                        {"width", result.pixelWidth},
+                                        {"height", result.pixelHeight},
                                         {"jd_ut", clock.julianDay()},
                                         {"objects", DrawnObjects().size()}};
         PrintJson(summary);
     } else {
-        std::cout << "Wrote " << *out << " (" << image.width() << "x" << image.height() << ", "
-                  << DrawnObjects().size() << " objects placed)\n";
+        std::cout << "Wrote " << *out << " (" << result.pixelWidth << "x" << result.pixelHeight
+                  << ", " << DrawnObjects().size() << " objects placed)\n";
     }
     return 0;
 }
 
 }  // namespace
 
-extern const Command kChartCommand{"chart", "render the sky chart to a PNG picture", kOptions,
-                                   RunChart};
+extern const Command kChartCommand{
+    "chart", "render the sky chart to a PNG, JPEG, SVG or PDF picture", kOptions, RunChart};
 
 }  // namespace vantor::cli

@@ -26,6 +26,7 @@
 #include "cli/instant_options.h"
 #include "cli/json_output.h"
 #include "cli/minor_body_access.h"
+#include "cli/observation_options.h"
 #include "cli/place_options.h"
 #include "cli/star_catalogue_access.h"
 #include "minor/pipeline.h"
@@ -42,112 +43,14 @@ namespace {
 constexpr OptionSpec kOptions[] = {
     {"utc", true, "YYYY-MM-DDTHH:MM:SS  instant in UT (default: now)"},
     {"tt", true, "YYYY-MM-DDTHH:MM:SS  instant in Terrestrial Time"},
-    {"lat", true, "DEG  geodetic latitude, north positive (default 51.4769, Greenwich)"},
-    {"lon", true, "DEG  east longitude (default -0.0005, Greenwich)"},
-    {"height", true, "M  height above sea level (default 46)"},
+    {"lat", true, kLatitudeHelp},
+    {"lon", true, kLongitudeHelp},
+    {"height", true, kHeightHelp},
     kPlaceOption,
-    {"corrections", true,
-     "LIST  comma list of topocentric, refraction, extinction, precession, nutation, "
-     "propermotion, lighttime, annual, diurnal; all (every one but extinction, the default) "
-     "or none"},
-    {"observer", true,
-     "BODY  the body the observer stands on: a planet, the Moon, the Sun or a minor body (default "
-     "earth)"},
+    {"corrections", true, kCorrectionsHelp},
+    {"observer", true, kObserverHelp},
     {"json", false, "machine-readable output"},
 };
-
-// The Royal Observatory, Greenwich, on an average day.
-constexpr double kDefaultLatitude = 51.4769;
-constexpr double kDefaultLongitude = -0.0005;
-constexpr int kDefaultHeight = 46;
-constexpr double kDefaultTemperature = 10.0;
-constexpr double kDefaultPressure = 1010.0;
-
-struct SolarBody {
-    std::string_view name;  // as shown
-    solar::ObjectRef ref;
-};
-
-constexpr SolarBody kSolarBodies[] = {
-    {"Sun", {solar::ObjectKind::Sun, 0}},        {"Moon", {solar::ObjectKind::Moon, 0}},
-    {"Mercury", {solar::ObjectKind::Planet, 0}}, {"Venus", {solar::ObjectKind::Planet, 1}},
-    {"Earth", {solar::ObjectKind::Planet, 2}},   {"Mars", {solar::ObjectKind::Planet, 3}},
-    {"Jupiter", {solar::ObjectKind::Planet, 4}}, {"Saturn", {solar::ObjectKind::Planet, 5}},
-    {"Uranus", {solar::ObjectKind::Planet, 6}},  {"Neptune", {solar::ObjectKind::Planet, 7}},
-    {"Pluto", {solar::ObjectKind::Planet, 8}},
-};
-
-std::string Lowercase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-// A satellite by its name ("Io") or as "sat:PLANET:INDEX" ("sat:jupiter:0").
-std::optional<SolarBody> SatelliteNamed(std::string_view name) {
-    std::optional<solar::SatelliteRef> found = solar::FindSatelliteByName(name);
-    const std::string lower = Lowercase(name);
-    if (!found && lower.rfind("sat:", 0) == 0) {
-        const auto colon = lower.find(':', 4);
-        if (colon == std::string::npos) return std::nullopt;
-        const std::string planetName = lower.substr(4, colon - 4);
-        const std::string indexText = lower.substr(colon + 1);
-        int planet = -1;
-        for (const SolarBody& b : kSolarBodies)
-            if (b.ref.kind == solar::ObjectKind::Planet && Lowercase(b.name) == planetName)
-                planet = b.ref.index;
-        if (planet < solar::kFirstSatellitePlanet || indexText.empty() ||
-            indexText.find_first_not_of("0123456789") != std::string::npos || indexText.size() > 3)
-            return std::nullopt;
-        const int index = std::stoi(indexText);
-        if (index >= solar::PlanetSatelliteCount(planet)) return std::nullopt;
-        found = solar::SatelliteRef{planet, index};
-    }
-    if (!found) return std::nullopt;
-    return SolarBody{solar::SatelliteName(found->planet, found->index),
-                     {solar::SatelliteKind(found->planet), found->index}};
-}
-
-std::optional<SolarBody> SolarBodyNamed(std::string_view name) {
-    const std::string wanted = Lowercase(name);
-    for (const SolarBody& b : kSolarBodies) {
-        if (Lowercase(b.name) == wanted) return b;
-    }
-    return SatelliteNamed(name);
-}
-
-// The names --corrections takes, with the setting each switches on.
-constexpr std::pair<std::string_view, bool astro::CorrectionSettings::*> kCorrectionNames[] = {
-    {"topocentric", &astro::CorrectionSettings::ApplyTopocentric},
-    {"refraction", &astro::CorrectionSettings::ApplyRefraction},
-    {"extinction", &astro::CorrectionSettings::ApplyExtinction},
-    {"precession", &astro::CorrectionSettings::ApplyPrecession},
-    {"nutation", &astro::CorrectionSettings::ApplyNutation},
-    {"propermotion", &astro::CorrectionSettings::ApplyProperMotion},
-    {"lighttime", &astro::CorrectionSettings::ApplyLightTime},
-    {"annual", &astro::CorrectionSettings::ApplyAnnualAberration},
-    {"diurnal", &astro::CorrectionSettings::ApplyDiurnalAberration},
-};
-
-// Stands the observer on a body for the lifetime of the guard.
-class ObserverOn {
-  public:
-    explicit ObserverOn(solar::ObserverBody body)
-        : saved_(std::exchange(solar::gObserverBody, body)) {}
-    ~ObserverOn() { solar::gObserverBody = saved_; }
-    ObserverOn(const ObserverOn&) = delete;
-    ObserverOn& operator=(const ObserverOn&) = delete;
-
-  private:
-    solar::ObserverBody saved_;
-};
-
-void LoadSeriesFiles() {
-    if (auto error = solar::LoadSeriesFiles()) {
-        throw CommandError(error->Message(), shell::kExitStartupFailure);
-    }
-}
 
 bool IsSatellite(const solar::ObjectRef& ref) {
     return solar::SatelliteOfObject(ref).has_value();
@@ -158,68 +61,6 @@ void LoadSatelliteFiles() {
     if (auto error = solar::LoadSatelliteFiles()) {
         throw CommandError(error->Message(), shell::kExitStartupFailure);
     }
-}
-
-astro::CorrectionSettings CorrectionsFromOption(const std::optional<std::string>& option) {
-    const astro::CorrectionSettings all;  // every one but extinction
-    if (!option) return all;
-    astro::CorrectionSettings none;
-    for (const auto& [name, setting] : kCorrectionNames) none.*setting = false;
-
-    astro::CorrectionSettings chosen = none;
-    std::stringstream list(*option);
-    int items = 0;
-    bool sawNone = false;
-    for (std::string item; std::getline(list, item, ',');) {
-        ++items;
-        const std::string name = Lowercase(item);
-        if (name == "all") {
-            const bool extinction = chosen.ApplyExtinction;
-            chosen = all;
-            chosen.ApplyExtinction = extinction;
-            continue;
-        }
-        if (name == "none") {
-            sawNone = true;
-            continue;
-        }
-        const auto* known = std::find_if(std::begin(kCorrectionNames), std::end(kCorrectionNames),
-                                         [&](const auto& entry) { return entry.first == name; });
-        if (known == std::end(kCorrectionNames)) {
-            throw UsageError("--corrections: unknown correction \"" + item + "\"");
-        }
-        chosen.*(known->second) = true;
-    }
-    if (items == 0) throw UsageError("--corrections: empty list");
-    if (sawNone) {
-        if (items > 1) throw UsageError("--corrections: \"none\" cannot be combined with others");
-        return none;
-    }
-    return chosen;
-}
-
-astro::Observer SiteFromOptions(const ParsedArguments& args) {
-    if (const auto place = PlaceFromOptions(args)) {
-        astro::Observer site = place->site;
-        SetObserverWeather(site, kDefaultTemperature, kDefaultPressure);
-        return site;
-    }
-    astro::Observer site;
-    const double latitude = args.Number("lat", kDefaultLatitude);
-    const double longitude = args.Number("lon", kDefaultLongitude);
-    const double height = args.Number("height", kDefaultHeight);
-    if (!SetObserverLatitude(site, latitude * astro::kDegreesToRadians)) {
-        throw UsageError("--lat: latitude out of range -90..90: " + *args.Value("lat"));
-    }
-    if (longitude < -360.0 || longitude > 360.0) {
-        throw UsageError("--lon: east longitude out of range -360..360: " + *args.Value("lon"));
-    }
-    SetObserverLongitude(site, longitude * astro::kDegreesToRadians);
-    if (height != std::floor(height) || !SetObserverHeight(site, static_cast<int>(height))) {
-        throw UsageError("--height: not whole metres in -1000..100000: " + *args.Value("height"));
-    }
-    SetObserverWeather(site, kDefaultTemperature, kDefaultPressure);
-    return site;
 }
 
 std::string UtcText(const astro::CivilTime& t) {
@@ -336,7 +177,7 @@ void PrintReportJson(const Report& r) {
     out["pole_pa_deg"] = Degrees(r.poleAngle);
     out["central_meridian_deg"] = Degrees(r.centralMeridian);
     if (r.satellite) {
-        out["planet"] = std::string(kSolarBodies[size_t(r.satellite->planet + 2)].name);
+        out["planet"] = std::string(PlanetEnglishName(r.satellite->planet));
         out["satellite_index"] = r.satellite->index;
         out["catalogue_id"] = solar::SatelliteCatalogueId(r.satellite->planet, r.satellite->index);
         out["offset_east_arcsec"] = r.aspect.offsetEast * astro::kRadiansToArcseconds;
@@ -386,8 +227,8 @@ void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view
               << "Central meridian       " << Fixed(Degrees(r.centralMeridian), 2) << "°\n";
     if (r.satellite) {
         const int id = solar::SatelliteCatalogueId(r.satellite->planet, r.satellite->index);
-        std::cout << "Satellite of           " << kSolarBodies[size_t(r.satellite->planet + 2)].name
-                  << " (" << id << ")\n"
+        std::cout << "Satellite of           " << PlanetEnglishName(r.satellite->planet) << " ("
+                  << id << ")\n"
                   << "Offset east / north    "
                   << Fixed(r.aspect.offsetEast * astro::kRadiansToArcseconds, 2) << "\" / "
                   << Fixed(r.aspect.offsetNorth * astro::kRadiansToArcseconds, 2) << "\"\n";
@@ -717,25 +558,7 @@ int RunPosition(const ParsedArguments& args) {
     if (names.size() > 1)
         throw UsageError("position: one body at a time, got \"" + names[1] + "\"");
 
-    solar::ObserverBody observerBody = solar::kObserverOnEarth;
-    if (const auto name = args.Value("observer")) {
-        if (const auto on = SolarBodyNamed(*name)) {
-            observerBody = on->ref;
-        } else if (const auto minor = FindMinorBodyNamed(*name)) {
-            // Standing on an asteroid or comet of the orbit database.
-            observerBody = {solar::ObjectKind::MinorBody, static_cast<int>(*minor)};
-        } else {
-            throw UsageError("--observer: unknown body \"" + *name +
-                             "\" (not the Sun, the Moon, a planet or a minor body of the orbit "
-                             "database)");
-        }
-    }
-    if (!solar::IsOnEarth(observerBody) &&
-        (args.Has("lat") || args.Has("lon") || args.Has("height") || args.Has("place"))) {
-        throw UsageError(
-            "--lat, --lon, --height and --place put a site on the Earth; not with --observer " +
-            *args.Value("observer"));
-    }
+    const solar::ObserverBody observerBody = ObserverBodyFromOptions(args);
     const auto body = SolarBodyNamed(names[0]);
     if (!body) {
         // A bare number is an asteroid's ("1" is Ceres), not a star's

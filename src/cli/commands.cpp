@@ -24,6 +24,8 @@ extern const Command kImportCometsCommand;
 extern const Command kApproachesCommand;
 extern const Command kPlacesCommand;
 extern const Command kSatellitesCommand;
+extern const Command kTableCommand;
+extern const Command kInfoCommand;
 
 std::span<const Command> Commands() {
     static const std::array commands{
@@ -31,14 +33,11 @@ std::span<const Command> Commands() {
 #ifdef VANTOR_CHART_COMMAND
         kChartCommand,
 #endif
-        kMessageCommand,       kSearchCommand, kTimeCommand, kPositionCommand, kCrossIdCommand,
-        kRiseSetCommand,       kCalendarCommand, kEclipsesCommand, kMeteorsCommand,
-        kPlacesCommand,
-        kOrbitCommand,
-        kInstallAsteroidsCommand,
-        kImportCometsCommand,
-        kApproachesCommand,
-        kSatellitesCommand,
+        kMessageCommand,       kSearchCommand,     kTimeCommand,       kPositionCommand,
+        kCrossIdCommand,       kRiseSetCommand,    kCalendarCommand,   kEclipsesCommand,
+        kMeteorsCommand,       kPlacesCommand,     kOrbitCommand,      kInstallAsteroidsCommand,
+        kImportCometsCommand,  kApproachesCommand, kSatellitesCommand, kTableCommand,
+        kInfoCommand,
     };
     return commands;
 }

@@ -1,48 +1,32 @@
 #include "gui/info_window.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "catalog/catalogue.h"
-#include "chart/solar_system.h"
+#include "catalog/deep_sky.h"
 #include "gui/desktop_state.h"
-#include "gui/object_info.h"
-#include "minor/state.h"
+#include "gui/info_rich_text.h"
+#include "tables/info_text.h"
+#include "tables/objects.h"
 
 namespace vantor::gui {
 
 std::string ObjectName(const solar::ObjectRef& object) {
+    if (const auto prepared = tables::PrepareObject(object)) return prepared->Name();
     switch (object.kind) {
-        case solar::ObjectKind::Sun:
-        case solar::ObjectKind::Moon:
-        case solar::ObjectKind::Planet:
-            if (const std::string_view name = chart::BodyName(object); !name.empty())
-                return std::string(name);
-            break;
-        case solar::ObjectKind::Star: {
-            const auto number = static_cast<catalog::StarNumber>(object.index);
-            if (const auto named = catalog::FindNamedStar(number)) {
-                return catalog::CatalogueTextToUtf8(
-                    catalog::Catalogue().named.namedStars[*named].displayName);
-            }
-            return "Star " + std::to_string(object.index);
-        }
         case solar::ObjectKind::DeepSky:
             if (catalog::DeepSkyRecordAt(object.index))
                 return catalog::DeepSkyDisplayName(catalog::DeepSky(),
                                                    static_cast<uint32_t>(object.index));
             return "Deep-sky object " + std::to_string(object.index + 1);
-        case solar::ObjectKind::MinorBody: {
-            const auto& records = minor::gOrbitDatabase.records;
-            if (object.index >= 0 && static_cast<std::size_t>(object.index) < records.size()) {
-                const std::string_view name =
-                    records[static_cast<std::size_t>(object.index)].Name();
-                if (!name.empty()) return std::string(name);
-            }
+        case solar::ObjectKind::MinorBody:
             return "Minor body " + std::to_string(object.index + 1);
-        }
         default:
             break;
     }
@@ -51,13 +35,16 @@ std::string ObjectName(const solar::ObjectRef& object) {
 }
 
 std::string ObjectInfoText(const solar::ObjectRef& object) {
-    return DescriptionText(DescribeObject(object, gMainTime, gMainObserver));
+    const auto info =
+        tables::DescribeObject(object, gMainTime, gMainObserver, tables::CurrentInfoSettings());
+    if (info) return info->text;
+    // A kind without a text, or an object that cannot be placed: its name.
+    return std::string(tables::kCentreCode) + std::string(tables::kBoldCode) + ObjectName(object) +
+           std::string(tables::kNormalCode) + "\n";
 }
 
 InfoTextSource DescriptionSource() {
-    return [](const solar::ObjectRef& object) {
-        return DescriptionHtml(DescribeObject(object, gMainTime, gMainObserver));
-    };
+    return [](const solar::ObjectRef& object) { return InfoTextToHtml(ObjectInfoText(object)); };
 }
 
 InfoView::InfoView(QWidget* parent) : QTextBrowser(parent) {
@@ -123,10 +110,19 @@ InfoWindow::InfoWindow(const solar::ObjectRef& object, InfoTextSource source, QW
     setObjectName(QStringLiteral("infoWindow"));
     setWindowTitle(QString::fromStdString(ObjectName(object)));
     view_ = new InfoView(this);
+    view_->setObjectName(QStringLiteral("infoText"));
+    auto* copy = new QPushButton(tr("&Copy text"), this);
+    copy->setObjectName(QStringLiteral("copyInfoText"));
+    connect(copy, &QPushButton::clicked, this, &InfoWindow::CopyText);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(copy);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
+    layout->addLayout(buttons);
     connect(view_, &InfoView::EscapePressed, this, &QWidget::close);
-    resize(380, 480);
+    // Room for the rise-and-set block without scrolling.
+    resize(440, 680);
     Refresh();
 }
 
@@ -138,6 +134,10 @@ void InfoWindow::Refresh() {
 
 QString InfoWindow::Text() const {
     return view_->toPlainText();
+}
+
+void InfoWindow::CopyText() const {
+    QApplication::clipboard()->setText(view_->toPlainText());
 }
 
 }  // namespace vantor::gui

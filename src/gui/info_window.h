@@ -3,7 +3,9 @@
 // place as they change, and windows opened from it (double-click on its
 // text) that do the same for one object each. Esc closes the panel. The
 // text comes from a source that can be switched; the default is the
-// description of gui/object_info.h, computed from the position pipelines.
+// object's information text (tables/info_text.h) shown as rich text, the
+// same text vantor-cli info prints. The windows copy their text as plain
+// text.
 #pragma once
 
 #include <QTextBrowser>
@@ -22,13 +24,14 @@ namespace vantor::gui {
 // The object's name: a planet's, a named star's, or its kind and number.
 std::string ObjectName(const solar::ObjectRef& object);
 
-// The object's description for the main instant and place as plain text.
+// The object's information text for the main instant and place, with its
+// formatting codes.
 std::string ObjectInfoText(const solar::ObjectRef& object);
 
 // Where the panel's text comes from: the object's text as Qt rich text,
 // for the main instant and place.
 using InfoTextSource = std::function<QString(const solar::ObjectRef&)>;
-// The description from the pipelines.
+// The information text as rich text.
 InfoTextSource DescriptionSource();
 
 // The text view of the panel and the windows: a double-click asks for a
@@ -79,8 +82,12 @@ class InfoWindow final : public QWidget {
   public:
     InfoWindow(const solar::ObjectRef& object, InfoTextSource source, QWidget* parent = nullptr);
     const solar::ObjectRef& Object() const { return object_; }
+    // Computes the text again (after a change of the instant or place).
     void Refresh();
+    // The text as shown, without formatting.
     QString Text() const;
+    // Puts the text on the clipboard as plain text.
+    void CopyText() const;
 
   private:
     solar::ObjectRef object_;

@@ -29,6 +29,7 @@
 #include "chart/positions.h"
 #include "chart/settings.h"
 #include "gui/calendar_window.h"
+#include "gui/chart_output.h"
 #include "gui/chart_widget.h"
 #include "gui/close_approach_window.h"
 #include "gui/deep_sky_editor.h"
@@ -45,6 +46,7 @@
 #include "gui/qt_requester.h"
 #include "gui/screen_mode_dialog.h"
 #include "gui/search_window.h"
+#include "gui/table_window.h"
 #include "gui/time_panel.h"
 #include "shell/data_file.h"
 #include "shell/environment.h"
@@ -278,6 +280,24 @@ void MainWindow::BuildMenus() {
     project->addSeparator();
     AddHookAnchor(project, MenuHook::SavePicture);
     AddHookAnchor(project, MenuHook::Print);
+    // Exporting draws the chart again at its own size: the window's chart
+    // is redrawn afterwards for its positions.
+    QAction* savePicture = new QAction(tr("Save &picture…"), this);
+    savePicture->setObjectName(QStringLiteral("savePicture"));
+    savePicture->setShortcut(QKeySequence(tr("Ctrl+Shift+P")));
+    connect(savePicture, &QAction::triggered, this, [this] {
+        SavePictureInteractively(this, chart_->size());
+        chart_->RequestRedraw();
+    });
+    AddHookAction(MenuHook::SavePicture, savePicture);
+    QAction* printChart = new QAction(tr("Pr&int…"), this);
+    printChart->setObjectName(QStringLiteral("printChart"));
+    printChart->setShortcut(QKeySequence::Print);
+    connect(printChart, &QAction::triggered, this, [this] {
+        PrintChartInteractively(this, chart_->size());
+        chart_->RequestRedraw();
+    });
+    AddHookAction(MenuHook::Print, printChart);
     connect(AddAction(project, "preferences", tr("&Preferences…"), QKeySequence(tr("Ctrl+,"))),
             &QAction::triggered, this, &MainWindow::ShowPreferences);
     project->addSeparator();
@@ -362,6 +382,19 @@ void MainWindow::BuildMenus() {
     information->setShortcut(QKeySequence(tr("Ctrl+I")));
     objects->addAction(information);
     AddHookAnchor(objects, MenuHook::Table);
+    // The ephemeris table, for the picked object when there is one.
+    const auto openTable = [this](const std::optional<solar::ObjectRef>& object) {
+        auto* table = new TableWindow(this);
+        if (object) table->SetObject(*object);
+        table->show();
+    };
+    QAction* ephemerisTable = new QAction(tr("&Ephemeris table…"), this);
+    ephemerisTable->setObjectName(QStringLiteral("ephemerisTable"));
+    ephemerisTable->setShortcut(QKeySequence(tr("Ctrl+Shift+E")));
+    connect(ephemerisTable, &QAction::triggered, this,
+            [this, openTable] { openTable(infoPanel_->Object()); });
+    AddHookAction(MenuHook::Table, ephemerisTable);
+    SetEphemerisTableHandler([openTable](const solar::ObjectRef& object) { openTable(object); });
 
     QMenu* time = menuBar()->addMenu(tr("&Time"));
     connect(AddAction(time, "now", tr("&Now"), QKeySequence(tr("Ctrl+T"))), &QAction::triggered,

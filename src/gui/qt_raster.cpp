@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -22,11 +23,9 @@ QColor ToQColor(chart::Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
+// The loaded sheet of style 4: twelve sizes in seven spectral colours.
 constexpr int kSheetColumns = 12;
-constexpr int kSheetRows = 7;
-// The generated sheet goes on beyond style 4's twelve sizes for the graded
-// style's brighter stars.
-constexpr int kGeneratedColumns = 41;
+constexpr int kSheetRows = kStarShapeRows;
 
 // Generated sheets by pixel ratio and colours: a chart drawn many times a
 // second (time flowing) draws its shapes once.
@@ -41,6 +40,46 @@ std::vector<GeneratedSheet>& GeneratedSheets() {
 }
 
 }  // namespace
+
+double StarShapeRadius(int column, double pixelRatio) {
+    return (1.2 + 0.6 * column) * pixelRatio;
+}
+
+int StarShapeCell(double pixelRatio) {
+    return static_cast<int>(
+               std::ceil((2 * StarShapeRadius(kStarShapeColumns - 1, 1.0) + 2) * pixelRatio)) |
+           1;
+}
+
+FlatStarShape FlatStarShapeOf(int column, double pixelRatio, const QColor& base,
+                              const QColor& white) {
+    // The gradient's inner stops, out to where it has faded to half.
+    const double strength = std::min(1.0, 0.4 + 0.12 * column);
+    const double w = 0.7;
+    return {QColor::fromRgbF(base.redF() * (1 - w) + white.redF() * w,
+                             base.greenF() * (1 - w) + white.greenF() * w,
+                             base.blueF() * (1 - w) + white.blueF() * w, strength),
+            0.7 * StarShapeRadius(column, pixelRatio)};
+}
+
+QRadialGradient StarShapeGradient(QPointF centre, int column, double pixelRatio, const QColor& base,
+                                  const QColor& white) {
+    // Star colours are pale: the spectral colour only tints the halo.
+    const auto tint = [&](double w, double alpha) {
+        return QColor::fromRgbF(base.redF() * (1 - w) + white.redF() * w,
+                                base.greenF() * (1 - w) + white.greenF() * w,
+                                base.blueF() * (1 - w) + white.blueF() * w, alpha);
+    };
+    // The cells beyond style 4's twelve grow a brighter, wider core.
+    const double strength = std::min(1.0, 0.4 + 0.12 * column);
+    const double extra = std::clamp((column - (kSheetColumns - 1)) / 14.0, 0.0, 1.0);
+    QRadialGradient g(centre, StarShapeRadius(column, pixelRatio));
+    g.setColorAt(0.0, tint(0.85 + 0.1 * extra, strength));
+    g.setColorAt(0.3 + 0.15 * extra, tint(0.7 + 0.1 * extra, strength));
+    g.setColorAt(0.65, tint(0.45, (0.55 + 0.3 * extra) * strength));
+    g.setColorAt(1.0, tint(0.45, 0.0));
+    return g;
+}
 
 QString ChartTextToQString(std::string_view text) {
     const std::u32string decoded = chart::DecodeChartText(text);
@@ -391,53 +430,35 @@ void QtRaster::UseGeneratedStarShapes(double pixelRatio) {
 
 void QtRaster::DrawGeneratedStarShapes() {
     const double pixelRatio = generatedSheetRatio_;
-    const int cell =
-        static_cast<int>(std::ceil((2 * (1.2 + 0.6 * (kGeneratedColumns - 1)) + 2) * pixelRatio)) |
-        1;
+    const int cell = StarShapeCell(pixelRatio);
     std::array<QRgb, 8> key{};
     for (int row = 0; row < kSheetRows; ++row) {
         key[static_cast<size_t>(row)] =
             colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)].rgb();
     }
     key[7] = colours_[chart::kTextPen].rgb();
-    sheetInfo_ = {kGeneratedColumns, kSheetRows, cell, cell, cell / 2, cell / 2};
+    sheetInfo_ = {kStarShapeColumns, kSheetRows, cell, cell, cell / 2, cell / 2};
     for (const GeneratedSheet& g : GeneratedSheets()) {
         if (g.ratio == pixelRatio && g.colours == key) {
             sheet_ = g.image;
             return;
         }
     }
-    // Column c is a star of radius c: a bright core in the row's spectral
-    // colour, lightened towards white, fading out to the radius; the
-    // smallest cells are also dimmer, so that size and brightness agree,
-    // and the cells beyond style 4's twelve grow a brighter, wider core.
+    // Column c is a star of radius c (see StarShapeGradient). The white the
+    // stars fade to is the text pen's, so night mode stays red.
     sheet_ =
-        QImage(cell * kGeneratedColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
+        QImage(cell * kStarShapeColumns, cell * kSheetRows, QImage::Format_ARGB32_Premultiplied);
     sheet_.fill(Qt::transparent);
     QPainter p(&sheet_);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    // Star colours are pale: the spectral colour only tints the halo. The
-    // white they fade to is the text pen's, so night mode stays red.
     const QColor white = colours_[chart::kTextPen];
-    const auto tint = [&white](const QColor& c, double w, double alpha) {
-        return QColor::fromRgbF(c.redF() * (1 - w) + white.redF() * w,
-                                c.greenF() * (1 - w) + white.greenF() * w,
-                                c.blueF() * (1 - w) + white.blueF() * w, alpha);
-    };
     for (int row = 0; row < kSheetRows; ++row) {
         const QColor base = colours_[static_cast<size_t>(chart::kSpectralFirstPen + row)];
-        for (int column = 0; column < kGeneratedColumns; ++column) {
+        for (int column = 0; column < kStarShapeColumns; ++column) {
             const QPointF centre(column * cell + cell / 2 + 0.5, row * cell + cell / 2 + 0.5);
-            const double radius = (1.2 + 0.6 * column) * pixelRatio;
-            const double strength = std::min(1.0, 0.4 + 0.12 * column);
-            const double extra = std::clamp((column - (kSheetColumns - 1)) / 14.0, 0.0, 1.0);
-            QRadialGradient g(centre, radius);
-            g.setColorAt(0.0, tint(base, 0.85 + 0.1 * extra, strength));
-            g.setColorAt(0.3 + 0.15 * extra, tint(base, 0.7 + 0.1 * extra, strength));
-            g.setColorAt(0.65, tint(base, 0.45, (0.55 + 0.3 * extra) * strength));
-            g.setColorAt(1.0, tint(base, 0.45, 0.0));
-            p.setBrush(g);
+            const double radius = StarShapeRadius(column, pixelRatio);
+            p.setBrush(StarShapeGradient(centre, column, pixelRatio, base, white));
             p.drawEllipse(centre, radius, radius);
         }
     }

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRadialGradient>
 #include <QStaticText>
 #include <QString>
 #include <QVector>
@@ -29,6 +30,29 @@ namespace vantor::gui {
 // The chart's text as a QString: UTF-8, with the named-star file's Greek
 // letter bytes drawn as Greek letters (see chart/text.h).
 QString ChartTextToQString(std::string_view text);
+
+// The generated star shape of one sheet cell: a star of radius (1.2 + 0.6 ×
+// column) × pixelRatio, a bright core in the spectral colour `base`
+// lightened towards `white`, fading out to the radius; the smallest are
+// dimmer, so that size and brightness agree. Shared by the image and the
+// vector targets, so that both draw the same stars.
+// The sheet goes on beyond style 4's twelve sizes for the graded style's
+// brighter stars.
+inline constexpr int kStarShapeColumns = 41;
+inline constexpr int kStarShapeRows = 7;
+double StarShapeRadius(int column, double pixelRatio);
+QRadialGradient StarShapeGradient(QPointF centre, int column, double pixelRatio, const QColor& base,
+                                  const QColor& white);
+// The flat colour and radius that stand for the gradient of a small star
+// shape where a gradient would cost more than it shows (vector pictures).
+struct FlatStarShape {
+    QColor colour;  // with the shape's opacity
+    double radius = 0.0;
+};
+FlatStarShape FlatStarShapeOf(int column, double pixelRatio, const QColor& base,
+                              const QColor& white);
+// The side of a sheet cell, odd, for a pixel ratio.
+int StarShapeCell(double pixelRatio);
 
 class QtRaster final : public chart::Raster {
   public:

@@ -173,6 +173,26 @@ inline constexpr MessageNumber kMsgPlanetNameFirst = 1161;
 inline constexpr MessageNumber kMsgPlanetNameLast = 1169;
 inline constexpr MessageNumber kMsgMoonName = 1170;
 
+// Information texts of the stars: the heading of the star's data, its
+// labels (each with its colon), the name of a star without a name ("Star
+// 12345") and the units of its distance and luminosity.
+inline constexpr MessageNumber kMsgStarDataHeading = 1400;
+inline constexpr MessageNumber kMsgSpectralType = 1401;
+inline constexpr MessageNumber kMsgStarTemperature = 1402;
+inline constexpr MessageNumber kMsgParallax = 1403;
+inline constexpr MessageNumber kMsgStarDistance = 1404;
+inline constexpr MessageNumber kMsgAbsoluteMagnitude = 1405;
+inline constexpr MessageNumber kMsgLuminosity = 1406;
+inline constexpr MessageNumber kMsgProperMotion = 1407;
+inline constexpr MessageNumber kMsgDesignations = 1408;
+inline constexpr MessageNumber kMsgStarNumber = 1409;
+inline constexpr MessageNumber kMsgStarName = 1410;
+inline constexpr MessageNumber kMsgLightYears = 1411;
+inline constexpr MessageNumber kMsgSolarLuminosities = 1412;
+inline constexpr MessageNumber kMsgEquinox = 1413;
+// The heading of a deep-sky object's catalogue data.
+inline constexpr MessageNumber kMsgDeepSkyDataHeading = 1414;
+
 constexpr MessageNumber ColumnTitleMessage(unsigned kind) {
     return kMsgColumnTitleFirst + kind;
 }

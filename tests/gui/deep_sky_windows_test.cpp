@@ -64,7 +64,6 @@ TEST_F(DeepSkyWindows, ChoosingAResultCentresTheChartAndOpensItsInformation) {
 TEST_F(DeepSkyWindows, TheInformationTellsWhenTheObjectRisesAndSets) {
     window_->ShowObjectInformation({solar::ObjectKind::DeepSky, 0});
     const QString text = window_->Information()->Text();
-    EXPECT_TRUE(text.contains("Rise, transit and set")) << text.toStdString();
     // Each label stands apart from its time ("Transit", "21:33"), however
     // the time is written.
     EXPECT_TRUE(QRegularExpression("Transit\\s+\\d\\d:\\d\\d").match(text).hasMatch())

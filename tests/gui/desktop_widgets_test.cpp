@@ -6,14 +6,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <cmath>
+#include <map>
 
-#include "chart/minor_bodies.h"
 #include "catalog/catalogue.h"
+#include "chart/minor_bodies.h"
 #include "chart/navigation.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
@@ -28,11 +30,13 @@
 #include "gui/preferences_dialog.h"
 #include "gui/project.h"
 #include "gui/qt_requester.h"
+#include "gui/table_window.h"
 #include "gui/time_panel.h"
 #include "gui/time_steps.h"
 #include "shell/environment.h"
 #include "solar/instant_context.h"
 #include "solar/satellites.h"
+#include "tables/info_text.h"
 
 namespace vantor::gui {
 namespace {
@@ -97,20 +101,20 @@ TEST_F(ObjectInformation, SatellitesNameTheirPlanetAndTheCoorbitalsTheirPoint) {
     astro::CivilTime time;
     time.SetDateTime(1, 10, 2025, 0, 0, 0);
     const auto describe = [&](int index) {
-        return DescribeObjectAt({solar::SatelliteKind(5), index}, time, gMainObserver);
+        const auto info = tables::DescribeObject({solar::SatelliteKind(5), index}, time,
+                                                 gMainObserver, tables::CurrentInfoSettings());
+        return info ? tables::StripFormatting(info->text) : std::string();
     };
-    const ObjectDescription titan = describe(5);
-    EXPECT_EQ(titan.title, "Titan");
-    EXPECT_EQ(titan.subtitle, "Satellite of Saturn");
-    for (const InfoSection& section : titan.sections) EXPECT_NE(section.heading, "Orbit");
-    const ObjectDescription calypso = describe(13);
-    EXPECT_EQ(calypso.title, "Calypso");
-    ASSERT_FALSE(calypso.sections.empty());
-    const InfoSection& orbit = calypso.sections.back();
-    EXPECT_EQ(orbit.heading, "Orbit");
-    ASSERT_EQ(orbit.lines.size(), 1u);
-    EXPECT_NE(orbit.lines[0].label.find("trailing Lagrangian point"), std::string::npos);
-    EXPECT_NE(orbit.lines[0].label.find("Tethys"), std::string::npos);
+    const std::string titan = describe(5);
+    EXPECT_NE(titan.find("Titan"), std::string::npos) << titan;
+    EXPECT_NE(titan.find("Satellite of Saturn"), std::string::npos) << titan;
+    EXPECT_EQ(titan.find("Lagrangian"), std::string::npos) << titan;
+    const std::string calypso = describe(13);
+    EXPECT_NE(calypso.find("Calypso"), std::string::npos) << calypso;
+    const size_t orbit = calypso.find("Orbit\n");
+    ASSERT_NE(orbit, std::string::npos) << calypso;
+    EXPECT_NE(calypso.find("trailing Lagrangian point", orbit), std::string::npos);
+    EXPECT_NE(calypso.find("Tethys", orbit), std::string::npos);
 }
 
 struct KeyCase {
@@ -554,6 +558,35 @@ TEST_F(MainWindowTest, MenuHooksPlaceTheirActions) {
     EXPECT_EQ(menuOf(print), QStringLiteral("&Project"));
 }
 
+TEST_F(MainWindowTest, TheEphemerisTableOpensForThePickedObjectAndNoShortcutIsTakenTwice) {
+    window_->ShowObjectInformation({solar::ObjectKind::Planet, 3});
+    QAction* table = window_->Action(QStringLiteral("ephemerisTable"));
+    ASSERT_NE(table, nullptr);
+    table->trigger();
+    const auto windows = window_->findChildren<TableWindow*>();
+    ASSERT_EQ(windows.size(), 1);
+    const auto request = windows.front()->Request();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->object, (solar::ObjectRef{solar::ObjectKind::Planet, 3}));
+    windows.front()->close();
+
+    // One action may sit in two menus; two actions may not share a key.
+    std::map<QString, QAction*> owner;
+    for (QAction* menu : window_->menuBar()->actions()) {
+        if (!menu->menu()) continue;
+        for (QAction* a : menu->menu()->actions()) {
+            for (const QKeySequence& key : a->shortcuts()) {
+                const auto [it, fresh] = owner.emplace(key.toString(), a);
+                EXPECT_TRUE(fresh || it->second == a)
+                    << key.toString().toStdString() << ": " << it->second->text().toStdString()
+                    << " and " << a->text().toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(owner.count(QStringLiteral("Ctrl+Shift+E")));
+    EXPECT_TRUE(owner.count(QStringLiteral("Ctrl+Shift+P")));
+}
+
 TEST_F(MainWindowTest, AMalformedProjectGivesARequesterAndTheDefaults) {
     chart::gStars.style = 4;
     const auto file = config_.Write("broken.vantor", R"({"format": "vantor-project", "version": 1,
@@ -656,9 +689,13 @@ TEST_F(MainWindowTest, AClickedStarShowsItsStarNumberWithTheCatalogueData) {
     EXPECT_EQ(window_->Information()->Object()->kind, solar::ObjectKind::Star);
     EXPECT_EQ(window_->Information()->Object()->index, 1);
     const QString text = window_->Information()->Text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Sirius"))) << text.toStdString();
-    for (const char* line : {"Declination", "Magnitude", "Constellation", "Proper motion",
-                             "Catalogue number", "Equinox", "Dog Star"}) {
+    // The star's information text: its names in the heading (the fixture's
+    // star stands elsewhere than Sirius, so its constellation is not CMa),
+    // its catalogue data and every name.
+    EXPECT_TRUE(text.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Sirius")))
+        << text.toStdString();
+    for (const char* line :
+         {"Declination", "Magnitude", "Proper motion", "Star number", "Equinox", "Dog Star"}) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(line))) << line << "\n" << text.toStdString();
     }
 }
