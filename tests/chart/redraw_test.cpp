@@ -18,6 +18,7 @@
 #include "chart/colours.h"
 #include "chart/positions.h"
 #include "chart/redraw.h"
+#include "chart/solar_system.h"
 #include "chart/star_layer.h"
 #include "chart/status_line.h"
 #include "chart_fixture.h"
@@ -917,12 +918,17 @@ TEST_F(RedrawTest, PlanetLabelsOfAConjunctionKeepClearOfEachOther) {
     std::string shown;
     for (const auto& t : raster_->texts) {
         // Bodies off the chart keep labels beside them, off the chart too.
-        const bool planetName = t.text == "Jupiter" || t.text == "Saturn";
+        const bool planetName =
+            t.text == BodyName({solar::ObjectKind::Planet, 4}) ||
+            t.text == BodyName({solar::ObjectKind::Planet, 5});
         if (!planetName || t.x < 0 || t.x >= 800 || t.top < 0 || t.top >= 600) continue;
         labels.push_back(t);
         shown += t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.top) + " ";
     }
-    ASSERT_EQ(labels.size(), 2u) << shown;
+    std::string all;
+    for (const auto& t : raster_->texts)
+        all += "[" + t.text + "]@" + std::to_string(t.x) + "," + std::to_string(t.top) + " ";
+    ASSERT_EQ(labels.size(), 2u) << shown << " of " << all;
     const auto box = [](const RecordingRaster::Text& t) {
         return std::array<int, 4>{t.x, t.top, t.x + 6 * int(t.text.size()), t.top + 10};
     };

@@ -224,7 +224,7 @@ TEST_F(TableHeader, NothingToDoWithoutObjectRowsStepOrColumns) {
 class TableRows : public ::testing::Test {
   protected:
     void SetUp() override {
-        VANTOR_NEEDS_DATA_FILE("DE404");
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/earth.de404");
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
         ASSERT_FALSE(solar::LoadSeriesFiles().has_value());
         ASSERT_TRUE(shell::OpenMessageCatalogue(std::vector<std::string>{"english"}));

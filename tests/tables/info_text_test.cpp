@@ -58,7 +58,7 @@ std::string Printed(const char* format, double value) {
 class InfoText : public ::testing::Test {
   protected:
     void SetUp() override {
-        VANTOR_NEEDS_DATA_FILE("DE404");
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/earth.de404");
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
         ASSERT_FALSE(solar::LoadSeriesFiles().has_value());
         ASSERT_TRUE(shell::OpenMessageCatalogue(std::vector<std::string>{"english"}));
