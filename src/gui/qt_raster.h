@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 #include <QStaticText>
 #include <QString>
 #include <QVector>
@@ -84,6 +85,9 @@ class QtRaster final : public chart::Raster {
     std::string FontKey() const;
     void DrawGeneratedStarShapes();
     bool ClipLine(double& x0, double& y0, double& x1, double& y1) const;
+    // Fills the polygon's pixel rows top to bottom (exclusive), cut into
+    // strips of whole rows.
+    void FillInStrips(const QPolygonF& polygon, int top, int bottom) const;
 
     QImage& image_;
     mutable QPainter painter_;
