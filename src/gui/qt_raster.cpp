@@ -46,7 +46,7 @@ std::vector<GeneratedSheet>& GeneratedSheets() {
 // and opacity come out as from a single fill (along the seams a pixel may
 // differ by one level, where a cut edge's end is rounded).
 constexpr int kFillStripRows = 64;
-constexpr qsizetype kStripMinimumPoints = 32;
+constexpr qsizetype kStripMinimumPoints = 8;
 
 // The part of a closed polygon on one side of the line at height y (above
 // it when `above`): Sutherland–Hodgman against one half-plane, which keeps
