@@ -17,6 +17,7 @@
 #include "gui/time_steps.h"
 #include "shell/message_catalogue.h"
 #include "shell/progdir.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
 
 namespace {
@@ -29,8 +30,8 @@ bool LoadData() {
                                      "Data/stars.data"))
             return false;
         vantor::shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
-        return !vantor::solar::LoadSeriesFiles() && !vantor::catalog::LoadCatalogueFiles() &&
-               vantor::shell::OpenMessageCatalogue().ok;
+        return !vantor::solar::LoadSeriesFiles() && !vantor::solar::LoadSatelliteFiles() &&
+               !vantor::catalog::LoadCatalogueFiles() && vantor::shell::OpenMessageCatalogue().ok;
     }();
     return loaded;
 }

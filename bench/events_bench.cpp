@@ -6,8 +6,13 @@
 // counted; each PyEphem line carries the ratio of Vantor's processor time
 // (the run just before it) to PyEphem's as the counter vantor_over_pyephem,
 // the figure of merit on a shared machine. The eclipses of a century have
-// no peer there and are timed alone.
+// no peer in PyEphem: they are measured beside Swiss Ephemeris (Debian
+// libswe-dev with the DE431 files of swe-basic-data) finding the same
+// eclipses with the same circumstances, when it is there.
 #include <benchmark/benchmark.h>
+#ifdef VANTOR_BENCH_WITH_SWE
+#include <swephexp.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,13 +131,68 @@ BENCHMARK(BM_SeasonsPhasesYear_PyEphem)
     ->UseManualTime()
     ->Iterations(3);
 
+double gEclipsesCenturySeconds = 0.0;
+
 void BM_EclipsesCentury_Vantor(benchmark::State& state) {
     if (!SeriesLoaded()) return state.SkipWithError("no Data/DE404");
     const Window century{astro::JulianDayFromCalendar(1, 1, 2001, 0, 0),
                          astro::JulianDayFromCalendar(1, 1, 2101, 0, 0)};
-    for (auto _ : state) benchmark::DoNotOptimize(EclipsesIn(century));
+    const double start = ProcessSeconds();
+    size_t count = 0;
+    for (auto _ : state) {
+        const auto found = EclipsesIn(century);
+        count = found.value.solar.size() + found.value.lunar.size();
+        benchmark::DoNotOptimize(found);
+    }
+    gEclipsesCenturySeconds = (ProcessSeconds() - start) / double(state.iterations());
+    state.counters["eclipses"] = double(count);
 }
-BENCHMARK(BM_EclipsesCentury_Vantor)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_EclipsesCentury_Vantor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef VANTOR_BENCH_WITH_SWE
+// The same century in Swiss Ephemeris: each solar eclipse with its global
+// contacts and the place of greatest eclipse (swe_sol_eclipse_when_glob,
+// swe_sol_eclipse_where), each lunar eclipse with its contacts and
+// magnitudes (swe_lun_eclipse_when, swe_lun_eclipse_how).
+void BM_EclipsesCentury_SwissEphemeris(benchmark::State& state) {
+    swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
+    const double begin = swe_julday(2001, 1, 1, 0.0, SE_GREG_CAL);
+    const double end = swe_julday(2101, 1, 1, 0.0, SE_GREG_CAL);
+    const double start = ProcessSeconds();
+    size_t count = 0;
+    for (auto _ : state) {
+        count = 0;
+        char error[AS_MAXCH];
+        double tret[10], attr[20], geopos[10];
+        for (double t = begin;;) {
+            if (swe_sol_eclipse_when_glob(t, SEFLG_SWIEPH, 0, tret, 0, error) < 0) {
+                return state.SkipWithError(error);
+            }
+            if (tret[0] >= end) break;
+            swe_sol_eclipse_where(tret[0], SEFLG_SWIEPH, geopos, attr, error);
+            benchmark::DoNotOptimize(geopos);
+            ++count;
+            t = tret[0] + 20.0;
+        }
+        for (double t = begin;;) {
+            if (swe_lun_eclipse_when(t, SEFLG_SWIEPH, 0, tret, 0, error) < 0) {
+                return state.SkipWithError(error);
+            }
+            if (tret[0] >= end) break;
+            swe_lun_eclipse_how(tret[0], SEFLG_SWIEPH, nullptr, attr, error);
+            benchmark::DoNotOptimize(attr);
+            ++count;
+            t = tret[0] + 20.0;
+        }
+    }
+    const double seconds = (ProcessSeconds() - start) / double(state.iterations());
+    state.counters["eclipses"] = double(count);
+    if (seconds > 0.0 && gEclipsesCenturySeconds > 0.0) {
+        state.counters["vantor_over_swisseph"] = gEclipsesCenturySeconds / seconds;
+    }
+}
+BENCHMARK(BM_EclipsesCentury_SwissEphemeris)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 }  // namespace
 }  // namespace vantor::events

@@ -3,13 +3,17 @@
 // gzip-compressed like the published astorb.dat.gz), downloaded from a
 // server on the loopback interface and converted into the orbit files.
 // Measured side by side with the floor `zcat FILE | wc -l`, which only
-// decompresses and counts lines; the figure of merit is install / floor.
+// decompresses and counts lines; the figure of merit is install / floor,
+// in wall-clock time (ratio) and, steadier on a shared machine, in
+// processor time (cpu_ratio).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -67,10 +71,28 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double ZcatFloor(const fs::path& file) {
+// Processor seconds of this process (all its threads, the local server's
+// among them) and of its finished children.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+double ChildrenSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// The floor's wall-clock seconds, and the processor seconds of zcat and wc
+// (and the shell between them) in `cpu`.
+double ZcatFloor(const fs::path& file, double& cpu) {
+    const double childrenBefore = ChildrenSeconds();
     const auto start = std::chrono::steady_clock::now();
     const std::string command = "zcat '" + file.string() + "' | wc -l > /dev/null";
     if (std::system(command.c_str()) != 0) std::abort();
+    cpu = ChildrenSeconds() - childrenBefore;
     return Seconds(start);
 }
 
@@ -84,13 +106,15 @@ void BM_InstallAsteroidsOverHttp(benchmark::State& state) {
         return r;
     });
     const fs::path orbits = BenchDirectory() / "Orbits";
-    double floor = 0, install = 0;
+    double floor = 0, install = 0, floorCpu = 0, installCpu = 0;
     for (auto _ : state) {
-        floor = ZcatFloor(fixture);
+        floor = ZcatFloor(fixture, floorCpu);
+        const double cpuStart = ProcessSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto report = vantor::minor::InstallAsteroidCatalogue(
             {std::nullopt, server.Url("/astorb.dat.gz")}, orbits, BenchDirectory());
         install = Seconds(start);
+        installCpu = ProcessSeconds() - cpuStart;
         if (!report.completed || report.installed != kLines) {
             state.SkipWithError(("installation failed: " + report.error).c_str());
             break;
@@ -100,6 +124,7 @@ void BM_InstallAsteroidsOverHttp(benchmark::State& state) {
     state.counters["zcat_wc_s"] = floor;
     state.counters["install_s"] = install;
     state.counters["ratio"] = install / floor;
+    state.counters["cpu_ratio"] = installCpu / floorCpu;
     state.counters["archive_MB"] = fs::file_size(fixture) / 1e6;
 }
 BENCHMARK(BM_InstallAsteroidsOverHttp)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
@@ -108,12 +133,14 @@ BENCHMARK(BM_InstallAsteroidsOverHttp)->UseManualTime()->Iterations(1)->Unit(ben
 void BM_ConvertAsteroidFile(benchmark::State& state) {
     const fs::path& fixture = Fixture();
     const fs::path orbits = BenchDirectory() / "Orbits";
-    double floor = 0, convert = 0;
+    double floor = 0, convert = 0, floorCpu = 0, convertCpu = 0;
     for (auto _ : state) {
-        floor = ZcatFloor(fixture);
+        floor = ZcatFloor(fixture, floorCpu);
+        const double cpuStart = ProcessSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto report = vantor::minor::ConvertAsteroidCatalogue(fixture, orbits);
         convert = Seconds(start);
+        convertCpu = ProcessSeconds() - cpuStart;
         if (!report.completed) {
             state.SkipWithError(("conversion failed: " + report.error).c_str());
             break;
@@ -123,6 +150,7 @@ void BM_ConvertAsteroidFile(benchmark::State& state) {
     state.counters["zcat_wc_s"] = floor;
     state.counters["convert_s"] = convert;
     state.counters["ratio"] = convert / floor;
+    state.counters["cpu_ratio"] = convertCpu / floorCpu;
 }
 BENCHMARK(BM_ConvertAsteroidFile)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -18,11 +18,14 @@ void BuildInstantContext(InstantContext& context, const CivilTime& civilTime,
     context.meanObliquity = MeanObliquity(context.centuriesTT);
 
     // Computed whatever the precession setting says; the setting only
-    // decides whether they are applied.
+    // decides whether they are applied. The way back is the inverse of the
+    // way out, a rotation's transpose: the series taken from the date back
+    // (EclipticPrecessionMatrix(T, 0)) is a polynomial of its own that
+    // differs from the inverse by 0.05 mas within two centuries of J2000.
     context.eclipticFromJ2000 = EclipticPrecessionMatrix(0.0, context.centuriesTT);
-    context.eclipticToJ2000 = EclipticPrecessionMatrix(context.centuriesTT, 0.0);
+    context.eclipticToJ2000 = Transpose(context.eclipticFromJ2000);
     context.equatorialFromJ2000 = EquatorialPrecessionMatrix(0.0, context.centuriesTT);
-    context.equatorialToJ2000 = EquatorialPrecessionMatrix(context.centuriesTT, 0.0);
+    context.equatorialToJ2000 = Transpose(context.equatorialFromJ2000);
 
     context.trueObliquity = context.meanObliquity;
     if (ActiveCorrections().ApplyNutation) {

@@ -40,8 +40,8 @@ struct InstantContext {
     Vector3 observerPosition;  // site in AU, equatorial of date; zero with topocentric off
     Vector3 diurnalVector;     // ObserverDiurnalVector
 
-    RotationMatrix eclipticToJ2000;      // EclipticPrecessionMatrix(T, 0)
-    RotationMatrix equatorialToJ2000;    // EquatorialPrecessionMatrix(T, 0)
+    RotationMatrix eclipticToJ2000;      // the inverse (transpose) of eclipticFromJ2000
+    RotationMatrix equatorialToJ2000;    // the inverse (transpose) of equatorialFromJ2000
     RotationMatrix eclipticFromJ2000;    // EclipticPrecessionMatrix(0, T)
     RotationMatrix equatorialFromJ2000;  // EquatorialPrecessionMatrix(0, T)
     RotationMatrix nutation;             // mean to true of date; identity with nutation off

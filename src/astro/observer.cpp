@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/cosine_sine.h"
 #include "astro/settings.h"
 
 namespace vantor::astro {
@@ -67,13 +68,14 @@ bool SetObserverWeather(Observer& observer, double temperature, double pressure)
 
 Vector3 ObserverGeocentricPosition(const Observer& observer, double siderealTime) {
     const double equatorial = observer.rhoCosGeocentricLatitude() * kEarthRadiusAu;
-    return {equatorial * std::cos(siderealTime), equatorial * std::sin(siderealTime),
-            observer.rhoSinGeocentricLatitude() * kEarthRadiusAu};
+    const auto [c, s] = CosineAndSine(siderealTime);
+    return {equatorial * c, equatorial * s, observer.rhoSinGeocentricLatitude() * kEarthRadiusAu};
 }
 
 Vector3 ObserverDiurnalVector(const Observer& observer, double siderealTime) {
     const double k = observer.rhoCosGeocentricLatitude() * kRotationSpeedOverLight;
-    return {k * std::sin(siderealTime), -k * std::cos(siderealTime), 0.0};
+    const auto [c, s] = CosineAndSine(siderealTime);
+    return {k * s, -k * c, 0.0};
 }
 
 double Refraction(double h, double temperature, double pressure) {

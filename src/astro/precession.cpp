@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "astro/angles.h"
+#include "astro/cosine_sine.h"
+#include "astro/hot_path.h"
 #include "astro/time.h"
 
 namespace vantor::astro {
@@ -241,11 +243,11 @@ struct MultipleAngleTable {
     std::array<double, kArguments * kSlotsPerArgument> cosine{};
 };
 
-void FillMultipleAngles(const std::array<double, kArguments>& arguments,
-                        MultipleAngleTable& table) {
+VANTOR_INLINE_HOT void FillMultipleAngles(const std::array<double, kArguments>& arguments,
+                                          MultipleAngleTable& table) {
     for (int a = 0; a < kArguments; ++a) {
-        const double s1 = std::sin(arguments[size_t(a)]);
-        const double c1 = std::cos(arguments[size_t(a)]);
+        const CosineSine first = CosineAndSine(arguments[size_t(a)]);
+        const double s1 = first.sine, c1 = first.cosine;
         double s = 0.0, c = 1.0;
         table.sine[size_t(SlotOf(a, 0))] = s;
         table.cosine[size_t(SlotOf(a, 0))] = c;
@@ -267,7 +269,8 @@ double FundamentalArgument(double c0, double c1, double c2, double c3, double t)
 
 // Adds the terms of kCount multiples to Δψ and Δε (arcseconds).
 template <int kCount>
-void SumNutationTerms(const MultipleAngleTable& table, double t, double& psi, double& eps) {
+VANTOR_INLINE_HOT void SumNutationTerms(const MultipleAngleTable& table, double t, double& psi,
+                                        double& eps) {
     for (size_t n = kFirstTermOfCount[kCount]; n < kFirstTermOfCount[kCount + 1]; ++n) {
         const PreparedNutationTerm& term = kPreparedTerms[n];
         double s = table.sine[size_t(term.slots[0])];
@@ -287,7 +290,7 @@ void SumNutationTerms(const MultipleAngleTable& table, double t, double& psi, do
 
 }  // namespace
 
-NutationAngles Nutation(double t) {
+VANTOR_HOT_PATH NutationAngles Nutation(double t) {
     const std::array<double, kArguments> arguments = {
         FundamentalArgument(134.9629814, 477198.8673981, 0.0086972, 1.778e-5, t),   // l
         FundamentalArgument(357.5277233, 35999.05034, -0.0001603, -3.33e-6, t),     // l'
@@ -318,9 +321,9 @@ RotationMatrix EquatorialPrecessionMatrix(double t0, double tEnd) {
     const double theta = ((2004.3109 - 0.8533 * t0 - 0.000217 * t0 * t0) * t -
                           (0.42665 + 0.000217 * t0) * t * t - 0.041833 * t * t * t) *
                          kArcsecondsToRadians;
-    const double sz = std::sin(z), cz = std::cos(z);
-    const double st = std::sin(theta), ct = std::cos(theta);
-    const double sq = std::sin(zeta), cq = std::cos(zeta);
+    const auto [cz, sz] = CosineAndSine(z);
+    const auto [ct, st] = CosineAndSine(theta);
+    const auto [cq, sq] = CosineAndSine(zeta);
     return MatrixFromRows(cz * ct * cq - sz * sq, -cz * ct * sq - sz * cq, -cz * st,
                           sz * ct * cq + cz * sq, -sz * ct * sq + cz * cq, -sz * st,  //
                           st * cq, -st * sq, ct);
@@ -338,9 +341,9 @@ RotationMatrix EclipticPrecessionMatrix(double t0, double tEnd) {
     const double p = ((5029.0966 + 2.22226 * t0 - 0.000042 * t0 * t0) * t +
                       (1.11113 - 0.000042 * t0) * t * t - 0.000006 * t * t * t) *
                      kArcsecondsToRadians;
-    const double sP = std::sin(node), cP = std::cos(node);
-    const double sQ = std::sin(node + p), cQ = std::cos(node + p);
-    const double se = std::sin(eta), ce = std::cos(eta);
+    const auto [cP, sP] = CosineAndSine(node);
+    const auto [cQ, sQ] = CosineAndSine(node + p);
+    const auto [ce, se] = CosineAndSine(eta);
     return MatrixFromRows(cQ * cP + sQ * ce * sP, cQ * sP - sQ * ce * cP, -sQ * se,
                           sQ * cP - cQ * ce * sP, sQ * sP + cQ * ce * cP, cQ * se,  //
                           se * sP, -se * cP, ce);
@@ -349,9 +352,9 @@ RotationMatrix EclipticPrecessionMatrix(double t0, double tEnd) {
 RotationMatrix NutationMatrix(double meanObliquity, double nutationObliquity,
                               double nutationLongitude) {
     const double trueObliquity = meanObliquity + nutationObliquity;
-    const double sp = std::sin(nutationLongitude), cp = std::cos(nutationLongitude);
-    const double s0 = std::sin(meanObliquity), c0 = std::cos(meanObliquity);
-    const double s = std::sin(trueObliquity), c = std::cos(trueObliquity);
+    const auto [cp, sp] = CosineAndSine(nutationLongitude);
+    const auto [c0, s0] = CosineAndSine(meanObliquity);
+    const auto [c, s] = CosineAndSine(trueObliquity);
     return MatrixFromRows(cp, -sp * c0, -sp * s0,                              //
                           sp * c, cp * c * c0 + s * s0, cp * c * s0 - s * c0,  //
                           sp * s, cp * s * c0 - c * s0, cp * s * s0 + c * c0);

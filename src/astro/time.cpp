@@ -7,6 +7,7 @@
 
 #include "astro/angles.h"
 #include "astro/constants.h"
+#include "astro/cosine_sine.h"
 
 namespace vantor::astro {
 namespace {
@@ -117,6 +118,28 @@ int DaysInMonth(int month, int year) {
         leap = year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
     }
     return leap ? days + 1 : days;
+}
+
+JulianDay UniversalFromTerrestrial(JulianDay julianDayTT) {
+    JulianDay ut = julianDayTT;
+    for (int round = 0; round < 3; ++round) ut = julianDayTT - DeltaT(ut) / 86400.0;
+    return ut;
+}
+
+bool IsSupportedYear(int year) {
+    return year >= kEarliestYear && year <= kLatestYear;
+}
+
+JulianDay EarliestJulianDay() {
+    return JulianDayFromCalendar(1, 1, kEarliestYear, 0.0, 0.0);
+}
+
+JulianDay LatestJulianDay() {
+    return JulianDayFromCalendar(1, 1, kLatestYear + 1, 0.0, 0.0);
+}
+
+bool IsSupportedJulianDay(JulianDay julianDay) {
+    return julianDay >= EarliestJulianDay() && julianDay < LatestJulianDay();
 }
 
 bool IsValidDate(int day, int month, int year) {
@@ -318,7 +341,7 @@ double LocalSiderealTime(JulianDay julianDayUT, double eastLongitude, double tru
     const double rate =
         (8640184.7942063 + 0.1855402 * t - 9e-7 * t2 - 8e-6 * t2 * t) * 3.168808781402895e-10;
     constexpr double kSecondsOfTimeToRadians = 7.27220521664304e-5;
-    const double theta = eastLongitude + nutationLongitude * std::cos(trueObliquity) +
+    const double theta = eastLongitude + nutationLongitude * CosineAndSine(trueObliquity).cosine +
                          meanAtMidnight * kSecondsOfTimeToRadians + dayAngle * (1.0 + rate);
     const double reduced = theta - std::floor(theta * kOneOverTwoPi) * kTwoPi;
     return reduced >= 0.0 && reduced < kTwoPi ? reduced : NormalizeAngle(reduced);
@@ -345,7 +368,7 @@ void CivilTime::Recompute() {
 }
 
 bool CivilTime::SetDate(int day, int month, int year) {
-    if (!IsValidDate(day, month, year)) return false;
+    if (!IsValidDate(day, month, year) || !IsSupportedYear(year)) return false;
     day_ = unsigned(day);
     month_ = unsigned(month);
     year_ = year;
@@ -405,6 +428,7 @@ bool CivilTime::SetJulianDay(JulianDay julianDay) {
         dayNumber += 1.0;
     }
     const CalendarDate date = CalendarFromDayNumber(static_cast<long>(dayNumber));
+    if (!IsSupportedYear(date.year)) return false;
     day_ = unsigned(date.day);
     month_ = unsigned(date.month);
     year_ = date.year;

@@ -52,8 +52,28 @@ int DaysInMonth(int month, int year);
 // reform left out.
 bool IsValidDate(int day, int month, int year);
 
+// The years the program computes for: the planetary and lunar series are
+// fitted to 3000 BC .. AD 3000 (historical years -3000 to 3000) and drift
+// without bound beyond. ΔT is observed from 1620 to 2025 and extrapolated
+// outside, capped at ±600 s: before about 1280 and after about 2300 the
+// civil clock therefore carries the cap's error, growing to hours at the
+// ends of the range, while TT instants stay right. Dates outside are refused
+// (CivilTime's setters return false).
+inline constexpr int kEarliestYear = -3000;
+inline constexpr int kLatestYear = 3000;
+bool IsSupportedYear(int year);
+// The first instant of kEarliestYear and the first after kLatestYear, UT.
+JulianDay EarliestJulianDay();
+JulianDay LatestJulianDay();
+bool IsSupportedJulianDay(JulianDay julianDay);
+
 // Easter Sunday of the Gregorian calendar for 1600..2500; day 0 otherwise.
 DayAndMonth EasterSunday(int year);
+
+// The UT instant of a TT instant: UT = TT − ΔT with ΔT taken at the UT
+// instant (ΔT changes by well under a millisecond a day, so a few rounds
+// settle it).
+JulianDay UniversalFromTerrestrial(JulianDay julianDayTT);
 
 // Julian centuries since J2000.0 (JD 2451545.0).
 double CenturiesSinceJ2000(JulianDay julianDay);
@@ -101,7 +121,7 @@ class CivilTime {
     double deltaT() const { return deltaT_; }           // TT − UT, seconds
     JulianDay julianDayTT() const { return julianDay_ + deltaT_ / 86400.0; }
 
-    // A date of the calendar (see IsValidDate).
+    // A date of the calendar (see IsValidDate) in the supported years.
     bool SetDate(int day, int month, int year);
     // 0..23, 0..59, 0..59.
     bool SetTime(int hours, int minutes, int seconds);
@@ -114,6 +134,7 @@ class CivilTime {
     void SetNow();
     // An instant on the UT scale; the clock fields are the instant rounded to
     // the nearest second in this record's zone, julianDay is kept exact.
+    // False for an instant whose civil year is not supported.
     bool SetJulianDay(JulianDay julianDay);
 
     // The zone of the system locale, in whole hours east of Greenwich.

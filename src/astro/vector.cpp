@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/cosine_sine.h"
 
 namespace vantor::astro {
 
@@ -20,9 +21,9 @@ double Length(const Vector3& a) {
 }
 
 Vector3 RectangularFromSpherical(const SphericalTriple& s) {
-    const double cosLatitude = std::cos(s.latitude);
-    return {s.r * cosLatitude * std::cos(s.longitude), s.r * cosLatitude * std::sin(s.longitude),
-            s.r * std::sin(s.latitude)};
+    const CosineSine b = CosineAndSine(s.latitude);
+    const CosineSine l = CosineAndSine(s.longitude);
+    return {s.r * b.cosine * l.cosine, s.r * b.cosine * l.sine, s.r * b.sine};
 }
 
 Vector3 UnitVector(double latitude, double longitude) {
@@ -47,17 +48,17 @@ SphericalTriple OppositeDirection(const SphericalTriple& s) {
 }
 
 Vector3 RotateAboutX(const Vector3& v, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    const auto [c, s] = CosineAndSine(angle);
     return {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
 }
 
 Vector3 RotateAboutY(const Vector3& v, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    const auto [c, s] = CosineAndSine(angle);
     return {v.x * c - v.z * s, v.y, v.x * s + v.z * c};
 }
 
 Vector3 RotateAboutZ(const Vector3& v, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    const auto [c, s] = CosineAndSine(angle);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
@@ -106,17 +107,17 @@ Vector3 TransposedTimes(const RotationMatrix& a, const Vector3& v) {
 }
 
 RotationMatrix RotationAboutX(double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    const auto [c, s] = CosineAndSine(angle);
     return MatrixFromRows(1, 0, 0, 0, c, -s, 0, s, c);
 }
 
 RotationMatrix RotationAboutY(double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    const auto [c, s] = CosineAndSine(angle);
     return MatrixFromRows(c, 0, -s, 0, 1, 0, s, 0, c);
 }
 
 RotationMatrix RotationAboutZ(double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
+    const auto [c, s] = CosineAndSine(angle);
     return MatrixFromRows(c, -s, 0, s, c, 0, 0, 0, 1);
 }
 

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
+#include "catalog/star_details.h"
+#include "shell/data_file.h"
+#include "shell/data_manifest.h"
 #include "shell/message_catalogue.h"
 #include "shell/message_numbers.h"
 #include "shell/progdir.h"
@@ -14,47 +16,65 @@
 namespace vantor::catalog {
 namespace {
 
-// Reads a whole file; none with the reason when it cannot be read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::filesystem::path& path,
-                                                  std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        error = "read error";
-        return std::nullopt;
-    }
-    return bytes;
-}
+// The largest file of each kind that can be one (the real files are a
+// fraction of this); anything larger is refused before it is read.
+constexpr uint64_t kLargestInfoFile = 8 << 20;
+constexpr uint64_t kLargestOutlineFile = 1 << 20;  // bounds.data, mw.data
+constexpr uint64_t kLargestFigureFile = 1 << 16;
+constexpr uint64_t kLargestParallaxFile = 16 << 20;
+constexpr uint64_t kLargestWebAddressFile = 1 << 16;
 
 shell::DataFileError Unusable(std::string_view name, std::string detail) {
     return {std::string(name), std::move(detail)};
 }
 
-// Reads "PROGDIR:" + name and hands the bytes to parse, which returns the
-// error text of a damaged file (empty when it took the content).
+// Reads "PROGDIR:" + name, compares it with the manifest when there is one,
+// and hands the bytes to parse, which returns the error text of a damaged
+// file (empty when it took the content).
 template <typename Parse>
-std::optional<shell::DataFileError> LoadDataFile(std::string_view name, Parse&& parse) {
+std::optional<shell::DataFileError> LoadDataFile(std::string_view name, uint64_t largest,
+                                                 const shell::DataManifest* manifest,
+                                                 Parse&& parse) {
     std::string error;
-    const auto bytes = ReadWholeFile(shell::ProgPath("PROGDIR:" + std::string(name)), error);
+    const auto bytes =
+        shell::ReadDataFile(shell::ProgPath("PROGDIR:" + std::string(name)), largest, error);
     if (!bytes) return Unusable(name, error);
-    error = parse(std::span<const uint8_t>(*bytes));
+    if (manifest) error = manifest->CheckContent(name, *bytes);
+    if (error.empty()) error = parse(std::span<const uint8_t>(*bytes));
     if (!error.empty()) return Unusable(name, error);
     return std::nullopt;
 }
 
 std::vector<std::string> ReadLinesIfPresent(const std::filesystem::path& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+    std::string error;
+    const auto text = shell::ReadTextFile(path, kLargestWebAddressFile, error);
+    if (!text) return lines;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
     }
     return lines;
+}
+
+// The optional parallax file: absent is fine, but one that is there must
+// be records of stars of this catalogue and match the manifest.
+ParallaxFileCheck CheckParallaxFile(const shell::DataManifest* manifest, size_t starCount) {
+    const auto path = shell::ProgPath("PROGDIR:Data/parallaxe.data");
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, missing))) return {};
+    ParallaxFileCheck check;
+    auto file = shell::OpenDataFile(path, kLargestParallaxFile, check.error);
+    if (!file) return check;
+    if (manifest) {
+        check.error = manifest->CheckSize("Data/parallaxe.data", file->size);
+        if (!check.error.empty()) return check;
+    }
+    return CheckParallaxRecords(file->stream.get(), file->size, starCount);
 }
 
 char Lower(char c) {
@@ -104,14 +124,18 @@ CatalogueTables& Catalogue() {
 
 std::optional<shell::DataFileError> LoadCatalogueFiles() {
     CatalogueTables fresh;
+    const shell::ManifestLoad manifestLoad = shell::LoadDataManifest();
+    if (manifestLoad.error) return manifestLoad.error;
+    const shell::DataManifest* manifest = manifestLoad.manifest ? &*manifestLoad.manifest : nullptr;
 
     // The named stars and the constellation table; display names are built
     // as the file is parsed.
-    if (auto error = LoadDataFile("Data/info.data", [&](std::span<const uint8_t> bytes) {
-            auto parsed = ParseInfoFile(bytes);
-            if (parsed.tables) fresh.named = std::move(*parsed.tables);
-            return parsed.error;
-        })) {
+    if (auto error = LoadDataFile("Data/info.data", kLargestInfoFile, manifest,
+                                  [&](std::span<const uint8_t> bytes) {
+                                      auto parsed = ParseInfoFile(bytes);
+                                      if (parsed.tables) fresh.named = std::move(*parsed.tables);
+                                      return parsed.error;
+                                  })) {
         return error;
     }
 
@@ -123,11 +147,18 @@ std::optional<shell::DataFileError> LoadCatalogueFiles() {
         if (localized) fresh.named.constellations[k].localizedName = *localized;
     }
 
-    // The star file stays open; its size gives the star count.
+    // The star file stays open; its size gives the star count. The named
+    // stars and the figures refer to its records: a star file that no longer
+    // matches the tree they were built with is named before they are checked.
     auto stars = StarFile::Open(shell::ProgPath("PROGDIR:Data/stars.data"));
     if (!stars.file) return Unusable("Data/stars.data", stars.error);
+    const size_t starCount = stars.file->RecordCount();
+    if (manifest) {
+        if (auto fault = manifest->CheckSize("Data/stars.data", starCount * kStarRecordSize);
+            !fault.empty())
+            return Unusable("Data/stars.data", fault);
+    }
     fresh.stars = std::move(stars.file);
-    const size_t starCount = fresh.stars->RecordCount();
     for (const auto& named : fresh.named.namedStars) {
         if (named.starNumber < 1 || named.starNumber > starCount) {
             return Unusable("Data/info.data", "names star " + std::to_string(named.starNumber) +
@@ -136,28 +167,36 @@ std::optional<shell::DataFileError> LoadCatalogueFiles() {
         }
     }
 
-    if (auto error = LoadDataFile("Data/bounds.data", [&](std::span<const uint8_t> bytes) {
-            auto parsed = ParseBoundaryFile(bytes);
-            if (parsed.segments) fresh.boundaries = std::move(*parsed.segments);
-            return parsed.error;
-        })) {
+    if (auto error = LoadDataFile("Data/bounds.data", kLargestOutlineFile, manifest,
+                                  [&](std::span<const uint8_t> bytes) {
+                                      auto parsed = ParseBoundaryFile(bytes);
+                                      if (parsed.segments)
+                                          fresh.boundaries = std::move(*parsed.segments);
+                                      return parsed.error;
+                                  })) {
         return error;
     }
-    if (auto error = LoadDataFile("Data/mw.data", [&](std::span<const uint8_t> bytes) {
-            auto parsed = ParseMilkyWayFile(bytes);
-            if (parsed.points) fresh.milkyWay = std::move(*parsed.points);
-            return parsed.error;
-        })) {
+    if (auto error = LoadDataFile("Data/mw.data", kLargestOutlineFile, manifest,
+                                  [&](std::span<const uint8_t> bytes) {
+                                      auto parsed = ParseMilkyWayFile(bytes);
+                                      if (parsed.points) fresh.milkyWay = std::move(*parsed.points);
+                                      return parsed.error;
+                                  })) {
         return error;
     }
-    if (auto error = LoadDataFile("Data/constellation.data", [&](std::span<const uint8_t> bytes) {
-            auto parsed = ParseFigureFile(bytes, starCount);
-            if (parsed.figures) fresh.figures = std::move(*parsed.figures);
-            return parsed.error;
-        })) {
+    if (auto error = LoadDataFile("Data/constellation.data", kLargestFigureFile, manifest,
+                                  [&](std::span<const uint8_t> bytes) {
+                                      auto parsed = ParseFigureFile(bytes, starCount);
+                                      if (parsed.figures)
+                                          fresh.figures = std::move(*parsed.figures);
+                                      return parsed.error;
+                                  })) {
         return error;
     }
     fresh.figureSegments = FigureSegments(fresh.figures);
+    const ParallaxFileCheck parallaxes = CheckParallaxFile(manifest, starCount);
+    if (!parallaxes.error.empty()) return Unusable("Data/parallaxe.data", parallaxes.error);
+    fresh.damagedParallaxRecords = parallaxes.damagedRecords;
 
     // The deep-sky catalogue, read whole; its size gives the object count.
     if (std::string error; !LoadDeepSkyFiles(fresh.deepSky, error))
@@ -189,6 +228,16 @@ std::optional<StarRecord> ReadStarRecord(StarNumber n) {
 std::optional<StarRecord> StarBlockRecord(size_t index) {
     auto& stars = Catalogue().stars;
     return stars ? stars->StarBlockRecord(index) : std::nullopt;
+}
+
+size_t DamagedStarRecords() {
+    const auto& stars = Catalogue().stars;
+    return stars ? stars->DamagedRecords() : 0;
+}
+
+bool StarReadFailed() {
+    const auto& stars = Catalogue().stars;
+    return stars && stars->ReadFailed();
 }
 
 size_t StarCount() {

@@ -30,6 +30,9 @@ struct CatalogueTables {
     // Web pages of the solar-system bodies (User/url_planet.data, optional),
     // one line per body in the order of the object information windows.
     std::vector<std::string> planetWebAddresses;
+    // Records of Data/parallaxe.data that hold no plausible parallax; they
+    // are never given out.
+    size_t damagedParallaxRecords = 0;
     bool loaded = false;
 };
 
@@ -57,6 +60,10 @@ void ReleaseStarBlocks();
 std::optional<StarRecord> ReadStarRecord(StarNumber n);
 std::optional<StarRecord> StarBlockRecord(size_t index);
 size_t StarCount();
+// Damaged star records skipped so far, and whether a read of the star file
+// failed (a pass over the catalogue then stops rather than skipping on).
+size_t DamagedStarRecords();
+bool StarReadFailed();
 
 // Index of the first named star of star n, in file order, or none.
 std::optional<size_t> FindNamedStar(const NamedStarTables& tables, StarNumber n);

@@ -67,11 +67,19 @@ BoundaryFileResult ParseBoundaryFile(std::span<const uint8_t> bytes) {
         s.rightAscension1 = LoadF64(p + 8);
         s.declination2 = LoadF64(p + 16);
         s.rightAscension2 = LoadF64(p + 24);
-        for (double v : {s.declination1, s.rightAscension1, s.declination2, s.rightAscension2}) {
-            if (!std::isfinite(v) || std::fabs(v) > 4 * std::numbers::pi) {
-                result.error = "boundary segment " + std::to_string(n) + " holds no angle";
-                return result;
-            }
+        // Declinations within the poles, right ascensions within one turn
+        // (a rounding's worth of slack at the ends).
+        constexpr double kSlack = 1e-9;
+        const auto declination = [](double v) {
+            return std::isfinite(v) && std::fabs(v) <= std::numbers::pi / 2 + kSlack;
+        };
+        const auto rightAscension = [](double v) {
+            return std::isfinite(v) && v >= -kSlack && v <= 2 * std::numbers::pi + kSlack;
+        };
+        if (!declination(s.declination1) || !declination(s.declination2) ||
+            !rightAscension(s.rightAscension1) || !rightAscension(s.rightAscension2)) {
+            result.error = "boundary segment " + std::to_string(n) + " holds no place on the sky";
+            return result;
         }
     }
     result.segments = std::move(segments);

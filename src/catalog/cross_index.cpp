@@ -1,28 +1,32 @@
 #include "catalog/cross_index.h"
 
-#include <fstream>
-#include <iterator>
+#include <unistd.h>
+
 #include <vector>
 
 #include "catalog/big_endian.h"
+#include "shell/data_file.h"
 #include "shell/progdir.h"
 
 namespace vantor::catalog {
 namespace {
 
+// The index files are a few megabytes; only a regular file of a plausible
+// size is read (shell/data_file.h).
+constexpr uint64_t kLargestIndexFile = 64u << 20;
+
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string reason;
+    return shell::ReadDataFile(file, kLargestIndexFile, reason).value_or(std::vector<uint8_t>{});
 }
 
 // Reads `size` bytes at `offset`; false when the file is missing or short.
 bool ReadAt(const std::filesystem::path& file, uint64_t offset, uint8_t* into, size_t size) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(reinterpret_cast<char*>(into), static_cast<std::streamsize>(size));
-    return in.gcount() == static_cast<std::streamsize>(size);
+    std::string reason;
+    const auto opened = shell::OpenDataFile(file, kLargestIndexFile, reason);
+    if (!opened || offset > opened->size || opened->size - offset < size) return false;
+    return ::pread(::fileno(opened->stream.get()), into, size, static_cast<off_t>(offset)) ==
+           static_cast<ssize_t>(size);
 }
 
 }  // namespace

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "astro/angles.h"
 #include "astro/constants.h"
 #include "astro/frames.h"
 #include "astro/settings.h"
 #include "catalog/catalogue.h"
 #include "catalog/deep_sky_edit.h"
+#include "shell/data_file.h"
 #include "shell/message_catalogue.h"
 #include "shell/message_numbers.h"
 #include "shell/progdir.h"
@@ -23,18 +26,27 @@ namespace {
 
 constexpr double kObjectDistanceAu = 10'000'000.0;
 
+// The deep-sky files are some megabytes; a file far larger is not one of
+// them, and only a regular file is read (shell/data_file.h).
+constexpr uint64_t kLargestDeepSkyFile = 64u << 20;
+
 std::optional<std::string> ReadText(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        if (error) *error = "read error";
-        return std::nullopt;
-    }
+    std::string reason;
+    auto text = shell::ReadTextFile(file, kLargestDeepSkyFile, reason);
+    if (!text && error) *error = reason;
     return text;
+}
+
+// Why a record cannot be an object of the sky: a place that is not a
+// number or off the sphere, or a brightness no object has.
+std::optional<std::string> RecordFault(const DeepSkyRecord& r) {
+    if (!std::isfinite(r.ra) || r.ra < -0.001f || r.ra > float(astro::kTwoPi) + 0.001f)
+        return "a right ascension outside 0 to 24h";
+    if (!std::isfinite(r.dec) || std::fabs(r.dec) > float(astro::kPi / 2) + 0.001f)
+        return "a declination outside -90 to +90 degrees";
+    if (r.mag10 < -300 || (r.mag10 > 400 && r.mag10 < kNoMagnitude10))
+        return "a magnitude of " + std::to_string(r.mag10 / 10.0);
+    return std::nullopt;
 }
 
 // Letters and digits only, lower case: "Andromeda Galaxy" and
@@ -76,8 +88,16 @@ DeepSkyFileResult ReadDeepSkyFile(const std::filesystem::path& file) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text->data());
     result.records.reserve(text->size() / kDeepSkyRecordSize);
     for (size_t at = 0; at < text->size(); at += kDeepSkyRecordSize) {
-        result.records.push_back(DecodeDeepSkyRecord(
-            std::span<const uint8_t, kDeepSkyRecordSize>(bytes + at, kDeepSkyRecordSize)));
+        const DeepSkyRecord r = DecodeDeepSkyRecord(
+            std::span<const uint8_t, kDeepSkyRecordSize>(bytes + at, kDeepSkyRecordSize));
+        // Record numbers are what the index and the names lead to, so a
+        // damaged record makes the file damaged rather than being skipped.
+        if (const auto fault = RecordFault(r)) {
+            result.records.clear();
+            result.error = "record " + std::to_string(at / kDeepSkyRecordSize) + " has " + *fault;
+            return result;
+        }
+        result.records.push_back(r);
     }
     return result;
 }
@@ -335,8 +355,9 @@ void DeepSkyToBodyState(solar::BodyState& body, const DeepSkyRecord& r, ChartFra
     body.magnitude = r.Magnitude();
     body.equatorialDiameter = r.majorAxis / astro::kArcsecondsPerRadian;
     body.polarDiameter = r.minorAxis / astro::kArcsecondsPerRadian;
-    const auto& c = astro::gCorrections;
-    if (solar::IsOnEarth(solar::gObserverBody) &&
+    // The settings in force on this thread: a search puts its own in place.
+    const auto& c = astro::ActiveCorrections();
+    if (solar::IsOnEarth(solar::ActiveObserverBody()) &&
         (c.ApplyPrecession || c.ApplyNutation || c.ApplyAnnualAberration ||
          c.ApplyDiurnalAberration)) {
         const auto place =

@@ -1,8 +1,8 @@
 #include "catalog/dreyer.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
+
+#include "shell/data_file.h"
 
 namespace vantor::catalog {
 namespace {
@@ -37,10 +37,11 @@ DreyerTable ParseDreyerText(std::string_view text) {
 }
 
 DreyerTable LoadDreyerAbbreviations(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseDreyerText(text);
+    // A key of some hundred abbreviations; only a regular file of a
+    // plausible size is read.
+    std::string reason;
+    const auto text = shell::ReadTextFile(file, 1u << 20, reason);
+    return text ? ParseDreyerText(*text) : DreyerTable{};
 }
 
 std::string ExpandDreyerText(const DreyerTable& table, std::string_view coded) {

@@ -8,6 +8,7 @@
 
 #include "catalog/countries.h"
 #include "catalog/text_fold.h"
+#include "shell/data_file.h"
 #include "shell/progdir.h"
 
 namespace vantor::catalog {
@@ -100,18 +101,14 @@ std::optional<Gazetteer> Gazetteer::Parse(std::string_view text, std::string_vie
 }
 
 std::optional<Gazetteer> Gazetteer::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "Can't open " + file.string();
+    // The gazetteer is a few megabytes.
+    std::string reason;
+    const auto content = shell::ReadTextFile(file, 64 << 20, reason);
+    if (!content) {
+        error = "Can't open " + file.string() + " (" + reason + ")";
         return std::nullopt;
     }
-    std::stringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = "Can't read " + file.string();
-        return std::nullopt;
-    }
-    return Parse(content.str(), file.string(), error);
+    return Parse(*content, file.string(), error);
 }
 
 const Gazetteer* ProgramGazetteer(std::string* error) {

@@ -204,6 +204,10 @@ PlacesSaveResult SavePlaces(const PlaceLists& lists, const std::filesystem::path
     };
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    // The folder's own failure, not the missing file it leads to.
+    if (error)
+        return fail("cannot create the folder " + path.parent_path().string() + ": " +
+                    error.message());
     auto file = shell::OpenBuffered(path, shell::FileMode::kReplace, kFileBuffer);
     if (!file) return fail(std::strerror(errno));
     for (int country = 1; country <= kCountryCount; ++country) {

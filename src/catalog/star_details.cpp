@@ -8,12 +8,14 @@
 #include <string_view>
 
 #include "catalog/big_endian.h"
+#include "shell/data_file.h"
 #include "shell/progdir.h"
 
 namespace vantor::catalog {
 namespace {
 
 constexpr size_t kParallaxRecordSize = 8;
+constexpr uint64_t kLargestParallaxFile = 16 << 20;
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 constexpr double kRadiansPerArcsecond = std::numbers::pi / (180.0 * 3600.0);
 // Astronomical unit over the light year, both in km.
@@ -27,21 +29,51 @@ std::optional<double> StarParallax(StarNumber n) {
 }
 
 std::optional<double> StarParallaxIn(const std::filesystem::path& path, StarNumber n) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::string reason;
+    auto file = shell::OpenDataFile(path, kLargestParallaxFile, reason);
     if (!file) return std::nullopt;
     // The file is in no particular order: scan it in large pieces. A file
     // that is not a whole number of records counts as missing.
-    if (fseeko(file.get(), 0, SEEK_END) != 0) return std::nullopt;
-    const off_t size = ftello(file.get());
-    if (size <= 0 || size % static_cast<off_t>(kParallaxRecordSize) != 0) return std::nullopt;
-    std::rewind(file.get());
+    if (file->size == 0 || file->size % kParallaxRecordSize != 0) return std::nullopt;
     std::array<uint8_t, 1024 * kParallaxRecordSize> chunk;
-    for (size_t read; (read = std::fread(chunk.data(), 1, chunk.size(), file.get())) > 0;) {
+    for (size_t read; (read = std::fread(chunk.data(), 1, chunk.size(), file->stream.get())) > 0;) {
         for (size_t at = 0; at + kParallaxRecordSize <= read; at += kParallaxRecordSize) {
-            if (LoadU32(&chunk[at]) == n) return LoadF32(&chunk[at + 4]);
+            if (LoadU32(&chunk[at]) != n) continue;
+            const double parallax = LoadF32(&chunk[at + 4]);
+            if (IsPlausibleParallax(parallax)) return parallax;
         }
     }
     return std::nullopt;
+}
+
+bool IsPlausibleParallax(double parallaxMas) {
+    return parallaxMas > 0 && parallaxMas <= 1000;
+}
+
+ParallaxFileCheck CheckParallaxRecords(std::FILE* file, uint64_t size, size_t starCount) {
+    ParallaxFileCheck check;
+    if (size == 0 || size % kParallaxRecordSize != 0) {
+        check.error = "size " + std::to_string(size) + " is not a non-zero multiple of " +
+                      std::to_string(kParallaxRecordSize);
+        return check;
+    }
+    std::array<uint8_t, 1024 * kParallaxRecordSize> chunk;
+    uint64_t records = 0;
+    for (size_t read; (read = std::fread(chunk.data(), 1, chunk.size(), file)) > 0;) {
+        for (size_t at = 0; at + kParallaxRecordSize <= read; at += kParallaxRecordSize) {
+            ++records;
+            const uint32_t star = LoadU32(&chunk[at]);
+            if (star < 1 || star > starCount || !IsPlausibleParallax(LoadF32(&chunk[at + 4])))
+                ++check.damagedRecords;
+        }
+    }
+    if (records * kParallaxRecordSize != size) {
+        check.error = "cannot be read to its end";
+    } else if (check.damagedRecords * 1000 > records) {
+        check.error = std::to_string(check.damagedRecords) + " of its " + std::to_string(records) +
+                      " records hold no star's parallax";
+    }
+    return check;
 }
 
 int SpectralTemperature(char spectralClass, char spectralSubclass) {

@@ -3,6 +3,8 @@
 // type, and the proper motion in the units the texts show.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +18,20 @@ namespace vantor::catalog {
 // missing or unusable or has no entry for the star.
 std::optional<double> StarParallax(StarNumber n);
 std::optional<double> StarParallaxIn(const std::filesystem::path& file, StarNumber n);
+
+// A parallax a star of the catalogue can have, in milliarcseconds: positive
+// and at most 1000 (the nearest star has 768). A record holding anything
+// else is damaged and never given out.
+bool IsPlausibleParallax(double parallaxMas);
+
+// Checks every record of an opened parallax file against a catalogue of
+// starCount stars. A file with more than one bad record in a thousand is
+// damaged (error set); fewer bad records are skipped and counted.
+struct ParallaxFileCheck {
+    std::string error;
+    size_t damagedRecords = 0;
+};
+ParallaxFileCheck CheckParallaxRecords(std::FILE* file, uint64_t size, size_t starCount);
 
 // Temperature in kelvin from the spectral class and subclass: a base
 // temperature per class of "MKGFABO" (an unknown letter counts as O) less a

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace vantor::catalog {
 
@@ -27,6 +28,12 @@ struct StarRecord {
 };
 
 StarRecord DecodeStarRecord(std::span<const uint8_t, kStarRecordSize> bytes);
+
+// Empty when the record can be a star of the catalogue, otherwise what is
+// wrong with it: a direction that is not a unit vector, a magnitude outside
+// -3.0..+25.0, a proper motion beyond 20" a year (the fastest star has
+// 10.4"), a spectral type that is no type. A damaged file shows itself here.
+std::string ImplausibleStarRecord(const StarRecord& record);
 void EncodeStarRecord(const StarRecord& record, std::span<uint8_t, kStarRecordSize> bytes);
 
 }  // namespace vantor::catalog

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "astro/angles.h"
+#include "shell/data_file.h"
 #include "shell/progdir.h"
 
 namespace vantor::catalog {
@@ -43,15 +43,10 @@ Cache& TheCache() {
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const std::streamoff size = in.tellg();
-    // Far beyond the largest map the format allows.
-    if (size <= 0 || size > std::streamoff(64) << 20) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
-    return bytes;
+    // Far beyond the largest map the format allows; only a regular file
+    // is read (shell/data_file.h).
+    std::string reason;
+    return shell::ReadDataFile(path, 64u << 20, reason).value_or(std::vector<uint8_t>{});
 }
 
 uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
@@ -113,6 +108,10 @@ std::unique_ptr<SurfaceMap> Load(std::string_view name) {
 }
 
 }  // namespace
+
+std::unique_ptr<SurfaceMap> DecodeSurfaceMap(const std::vector<uint8_t>& bytes, bool trueColour) {
+    return trueColour ? TrueColour(bytes) : Indexed(bytes);
+}
 
 std::string_view SurfaceMapName(int body) {
     if (body < 0 || body >= kSurfaceMapSlots) return {};

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct SurfaceMap {
     uint32_t centreRow = 0;       // height / 2
     double rowsPerRadian = 0.0;   // height / π
 };
+
+// The map in a file's bytes, true-colour (".map24") or indexed (".map");
+// nullptr when they are not a map of that kind.
+std::unique_ptr<SurfaceMap> DecodeSurfaceMap(const std::vector<uint8_t>& bytes, bool trueColour);
 
 // The map name of a body number ("Sun", "Io", "Ganymed"); empty for a body
 // without a map or a number out of range.

@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include "catalog/big_endian.h"
+#include "shell/data_file.h"
 #include "shell/progdir.h"
 
 namespace vantor::catalog {
 namespace {
 
 constexpr size_t kChunkHeader = 8;
+// One zone of the deepest family is a few megabytes.
+constexpr uint64_t kLargestZoneFile = 256u << 20;
 
 bool ReadAt(FILE* file, uint64_t offset, void* into, size_t bytes) {
     if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
@@ -23,15 +26,16 @@ std::optional<ZoneFile> ZoneFile::Open(ZoneFamily family, int zone) {
 }
 
 std::optional<ZoneFile> ZoneFile::OpenPath(const std::filesystem::path& path, ZoneFamily family) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return std::nullopt;
-    if (fseeko(file.get(), 0, SEEK_END) != 0) return std::nullopt;
-    const off_t fileSize = ftello(file.get());
+    std::string reason;
+    auto opened = shell::OpenDataFile(path, kLargestZoneFile, reason);
+    if (!opened) return std::nullopt;
+    std::unique_ptr<FILE, int (*)(FILE*)> file = std::move(opened->stream);
+    const uint64_t fileSize = opened->size;
     uint8_t header[12];
     if (fileSize < 12 || !ReadAt(file.get(), 0, header, sizeof header)) return std::nullopt;
     if (std::memcmp(header, "FORM", 4) != 0) return std::nullopt;
     const uint64_t formEnd = 8 + uint64_t{LoadU32(header + 4)};
-    if (formEnd > static_cast<uint64_t>(fileSize) || formEnd < 12) return std::nullopt;
+    if (formEnd > fileSize || formEnd < 12) return std::nullopt;
 
     ZoneFile zoneFile(family, std::move(file));
     const size_t recordSize = ZoneRecordSize(family);

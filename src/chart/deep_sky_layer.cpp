@@ -146,7 +146,12 @@ bool DrawDeepSky(const ChartContext& ctx) {
     gPositions.ResetDeepSky(records.size());
     if (!gDeepSky.objectsOn || !ctx.instant) return true;
     const bool precise = UsesPrecisePath(ctx);
-    const int limit10 = 10 * gDeepSky.magnitudeLimit;
+    // A bright sky hides the objects fainter than it lets through, as it
+    // hides the stars.
+    int limit10 = 10 * gDeepSky.magnitudeLimit;
+    if (std::isfinite(ctx.skyStarLimit)) {
+        limit10 = std::min(limit10, static_cast<int>(std::floor(10 * ctx.skyStarLimit)));
+    }
     const size_t maximum = MaximumObjects();
     SelectPen(ctx, PalettePen(kSlotDeepSkyLabels));
     ctx.raster->SetLineWidth(ctx.pixelRatio);

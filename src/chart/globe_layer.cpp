@@ -1,5 +1,6 @@
 #include "chart/globe_layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/constants.h"
@@ -27,7 +28,8 @@ Vector3 Unit(const Vector3& v) {
 }  // namespace
 
 bool DrawTexturedGlobe(const ChartContext& ctx, const GlobeBody& body, Projection at, double radius,
-                       PointF northOnChart, PointF eastOnChart, std::span<const GlobeBody> others) {
+                       PointF northOnChart, PointF eastOnChart, std::span<const GlobeBody> others,
+                       const std::optional<astro::Vector3>& sight) {
     const std::optional<solar::BodyId> id = BodyIdOf(body.ref);
     if (!id) return false;
     const int mapBody = catalog::SurfaceMapBody(id->planet, id->satellite);
@@ -46,12 +48,11 @@ bool DrawTexturedGlobe(const ChartContext& ctx, const GlobeBody& body, Projectio
     scene.radiusPixels = radius;
     scene.radiusKm = s.equatorialRadius;
     scene.flattening = s.equatorialRadius > 0 ? 1.0 - s.polarRadius / s.equatorialRadius : 0.0;
-    const Vector3 u = astro::UnitVector(s.declination, s.rightAscension);
+    const Vector3 u = sight ? Unit(*sight) : astro::UnitVector(s.declination, s.rightAscension);
+    const double ra = std::atan2(u.y, u.x), dec = std::asin(std::clamp(u.z, -1.0, 1.0));
     scene.towardsObserver = -u;
-    scene.skyNorth = {-std::sin(s.declination) * std::cos(s.rightAscension),
-                      -std::sin(s.declination) * std::sin(s.rightAscension),
-                      std::cos(s.declination)};
-    scene.skyEast = {-std::sin(s.rightAscension), std::cos(s.rightAscension), 0.0};
+    scene.skyNorth = {-std::sin(dec) * std::cos(ra), -std::sin(dec) * std::sin(ra), std::cos(dec)};
+    scene.skyEast = {-std::sin(ra), std::cos(ra), 0.0};
     scene.bodyAxes = frame * solar::BodyFrame(*rotation);
     if (body.ref.kind != solar::ObjectKind::Sun) scene.towardsSun = Unit(-s.equatorialVector);
     scene.chartNorth = northOnChart;

@@ -23,8 +23,11 @@ struct GlobeBody {
 // draws the plain disc). `others` are the bodies of the same pass, whose
 // satellites cast their shadows on their planet. northOnChart and
 // eastOnChart are the chart's unit directions of the sky's north and east
-// at the body.
+// at the body. `sight`, when given, is the unit direction from the viewer
+// to the body in the frame of the record's places (the solar-system view's
+// camera); otherwise the record's right ascension and declination.
 bool DrawTexturedGlobe(const ChartContext& ctx, const GlobeBody& body, Projection at, double radius,
-                       PointF northOnChart, PointF eastOnChart, std::span<const GlobeBody> others);
+                       PointF northOnChart, PointF eastOnChart, std::span<const GlobeBody> others,
+                       const std::optional<astro::Vector3>& sight = std::nullopt);
 
 }  // namespace vantor::chart

@@ -11,6 +11,7 @@
 #include "chart/redraw.h"
 #include "chart/settings.h"
 #include "chart/solar_system.h"
+#include "chart/star_layer.h"
 #include "chart/star_marks.h"
 #include "minor/magnitude.h"
 #include "minor/pipeline.h"
@@ -148,9 +149,10 @@ std::optional<PointF> TailDirection(const ChartContext& ctx, const BodyState& bo
 
 void DrawBody(const ChartContext& ctx, const DrawnMinorBody& b) {
     const double m = b.state.magnitude;
+    // The pen and size of a star of the same magnitude (a ramp star's pen
+    // differs from StarPen in the disc styles: bright discs are white).
     const StarMark mark = StarAppearance(ctx, m, -1, std::min(gStars.style, 3));
-    const int pen = StarPenLimited(ctx, m, gMinorBodies.magnitudeLimit);
-    SelectPen(ctx, pen);
+    SelectPen(ctx, m > gMinorBodies.magnitudeLimit ? kBackgroundPen : mark.pen);
     if (b.comet) {
         if (const auto d = TailDirection(ctx, b.state)) {
             // Brighter comets get longer tails: 8 pixels at magnitude 6 and
@@ -221,7 +223,12 @@ bool DrawMinorBodies(const ChartContext& ctx) {
     cache.assign(records.size(), kOffChart);
     if (!gMinorBodies.show || records.empty() || !ctx.instant) return true;
 
-    const double limit = gMinorBodies.magnitudeLimit;
+    // On a sky chart the bodies are drawn as far as the stars around them
+    // (and a bright sky hides them as it hides the stars); the
+    // solar-system view has no stars and keeps the layer's limit.
+    const double limit = ctx.frame == ChartFrame::Space
+                             ? gMinorBodies.magnitudeLimit
+                             : std::fmin(gMinorBodies.magnitudeLimit, FieldMagnitudeLimit(ctx));
     std::vector<DrawnMinorBody> drawn;
     const auto consider = [&](std::size_t index) {
         if (IsObserver(index)) return;

@@ -103,11 +103,13 @@ bool DrawLayers(const ChartContext& ctx) {
         if (!DrawDeepSky(ctx) || StopRequested(ctx)) return false;
         if (!DrawExtendedCatalogues(ctx)) return false;
         if (!DrawStarLayer(ctx) || StopRequested(ctx)) return false;
-        DrawDeepSkyLabels(ctx);
     }
+    // Label places by priority: the status line and compass points, the
+    // Sun, Moon and planets, the star names, then deep-sky designations.
     ReserveFixedLabelBoxes(ctx);
     const SolarSystemPlan bodies = PlanSolarSystem(ctx);
     if (sky && !DrawConstellationLayer(ctx)) return false;
+    if (sky) DrawDeepSkyLabels(ctx);
     if (!DrawSolarSystem(ctx, bodies) || StopRequested(ctx)) return false;
     DrawGridsAndLines(ctx);
     DrawGround(ctx);

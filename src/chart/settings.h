@@ -118,7 +118,7 @@ struct SolarSystemSettings {
     bool layerOn = true;
     bool moonAndSatellites = true;
     bool labels = true;
-    bool textures = false;
+    bool textures = true;  // surface maps on globes larger than 5 pixels
     int magnitudeLimit = 30;  // whole magnitudes; the Sun is never dropped
     // Per body by PlanetIndex: drawn, labelled.
     std::array<bool, 9> showPlanet = {true, true, true, true, true, true, true, true, true};

@@ -15,6 +15,7 @@
 #include "chart/minor_bodies.h"
 #include "chart/positions.h"
 #include "chart/settings.h"
+#include "chart/star_layer.h"
 #include "chart/star_marks.h"
 #include "shell/message_catalogue.h"
 #include "solar/positions.h"
@@ -128,9 +129,26 @@ std::optional<PointF> ChartDirection(const ChartContext& ctx, const BodyState& b
     return PointF{dx / n, dy / n};
 }
 
+double DiscRadius(const ChartContext& ctx, const DrawnBody& b);
+
+bool IsSatellite(const ObjectRef& ref) {
+    return solar::SatelliteOfObject(ref).has_value();
+}
+
+int StarMarkRadius(const ChartContext& ctx, const DrawnBody& b);
+
 // The radius of a star-like body's mark in device pixels: that of a star of
-// its magnitude in the current style.
+// its magnitude in the current style. A satellite stays a point of its own
+// size (two pixels at least) however narrow the field: a star's glow would
+// grow the Galilean satellites beside a 45″ Jupiter into discs of 30″.
 int StarLikeRadius(const ChartContext& ctx, const DrawnBody& b) {
+    const int radius = StarMarkRadius(ctx, b);
+    if (!IsSatellite(b.ref)) return radius;
+    const double own = std::max(2.0 * ctx.pixelRatio, DiscRadius(ctx, b));
+    return std::min(radius, static_cast<int>(std::lround(own)));
+}
+
+int StarMarkRadius(const ChartContext& ctx, const DrawnBody& b) {
     const double m = b.state.magnitude;
     const double d = m - ctx.referenceMagnitude;
     const int style = gStars.style;
@@ -153,7 +171,11 @@ void DrawStarLike(const ChartContext& ctx, const DrawnBody& b) {
         StarPenLimited(ctx, b.state.magnitude, gSolarSystem.magnitudeLimit) == kBackgroundPen) {
         return;
     }
-    SelectPen(ctx, moon ? PalettePen(kSlotMoon) : BodyPen(b.ref));
+    // Satellites are grey like the stars, by their brightness.
+    const int pen = moon                 ? PalettePen(kSlotMoon)
+                    : IsSatellite(b.ref) ? StarPen(ctx, b.state.magnitude)
+                                         : BodyPen(b.ref);
+    SelectPen(ctx, pen);
     DrawDisc(ctx, b.at.x, b.at.y, StarLikeRadius(ctx, b));
 }
 
@@ -182,10 +204,53 @@ void DrawRingHalf(const ChartContext& ctx, const DrawnBody& b, double radius, Po
     ctx.raster->FillPolygon(band);
 }
 
+// The solar-system view: the direction from the camera to the body (J2000
+// equator) and the chart's directions of the sky's north and east there.
+struct SpaceSight {
+    astro::Vector3 sight;
+    PointF north, east;
+};
+
+std::optional<SpaceSight> SpaceSightOf(const ChartContext& ctx, const DrawnBody& b) {
+    static const double obliquity = astro::MeanObliquity(0.0);
+    const astro::Vector3 helio = astro::RectangularFromSpherical(b.state.heliocentric);
+    const astro::Vector3 camera =
+        ctx.camera.target +
+        astro::TransposedTimes(ctx.camera.rotation, astro::Vector3{ctx.camera.distance, 0, 0});
+    const astro::Vector3 line = helio - camera;
+    const double range = astro::Length(line);
+    if (!(range > 0)) return std::nullopt;
+    const astro::Vector3 u = astro::RotateAboutX(line / range, obliquity);
+    astro::Vector3 north = astro::Vector3{0, 0, 1} - u * u.z;
+    astro::Vector3 east = astro::Cross({0, 0, 1}, u);
+    if (!(astro::Length(north) > 1e-9 && astro::Length(east) > 1e-9)) return std::nullopt;
+    north = north / astro::Length(north);
+    east = east / astro::Length(east);
+    // Steps along the sky's directions, back in the ecliptic, projected.
+    const double step = 1e-4 * range;
+    const ProjectionF p0 = ProjectSpacePointF(ctx, helio);
+    const ProjectionF pn =
+        ProjectSpacePointF(ctx, helio + astro::RotateAboutX(north, -obliquity) * step);
+    const ProjectionF pe =
+        ProjectSpacePointF(ctx, helio + astro::RotateAboutX(east, -obliquity) * step);
+    if (!p0.visible || !pn.visible || !pe.visible) return std::nullopt;
+    const auto direction = [&](const ProjectionF& p) -> std::optional<PointF> {
+        const double dx = p.x - p0.x, dy = p.y - p0.y, n = std::hypot(dx, dy);
+        if (!(n > 0)) return std::nullopt;
+        return PointF{dx / n, dy / n};
+    };
+    const auto n = direction(pn), e = direction(pe);
+    if (!n || !e) return std::nullopt;
+    return SpaceSight{u, *n, *e};
+}
+
 void DrawDiscBody(const ChartContext& ctx, const DrawnBody& b, double radius) {
     const BodyState& s = b.state;
     const bool moonFromEarth = b.ref.kind == ObjectKind::Moon && ctx.observerOnEarth;
-    const int litPen = moonFromEarth ? PalettePen(kSlotMoon) : BodyPen(b.ref);
+    // A satellite without a map shows its lit side in the stars' white.
+    const int litPen = moonFromEarth        ? PalettePen(kSlotMoon)
+                       : IsSatellite(b.ref) ? kRampFirstPen
+                                            : BodyPen(b.ref);
     const int darkPen = PalettePen(kSlotPlanets);
 
     // Directions on the chart: towards the Sun for the phase, towards the
@@ -208,7 +273,16 @@ void DrawDiscBody(const ChartContext& ctx, const DrawnBody& b, double radius) {
             if (n > 0) pole = PointF{p.x / n, p.y / n};
         }
     }
-    // Textured globes where a map is at hand (not on paper).
+    // Textured globes where a map is at hand (not on paper); in the
+    // solar-system view once the body is larger than a star-like mark.
+    if (gSolarSystem.textures && !ctx.outline && ctx.frame == ChartFrame::Space &&
+        radius > kLargestStarLikeRadius * ctx.pixelRatio) {
+        if (const auto view = SpaceSightOf(ctx, b);
+            view && DrawTexturedGlobe(ctx, {b.ref, &b.state}, b.at, radius, view->north, view->east,
+                                      PassBodies(), view->sight)) {
+            return;
+        }
+    }
     if (gSolarSystem.textures && !ctx.outline && ctx.frame != ChartFrame::Space) {
         const std::optional<PointF> north =
             ChartDirection(ctx, s, s.rightAscension, astro::kPi / 2);
@@ -470,7 +544,10 @@ int BodyPen(const ObjectRef& body) {
 }
 
 int BodyLabelPen(const ObjectRef& body) {
-    if (gColours.palette[kSlotPlanetLabels] != kDefaultPalette[kSlotPlanetLabels])
+    // Satellites share one colour of names (the planets' discs' blue is too
+    // dark to read on the sky).
+    if (gColours.palette[kSlotPlanetLabels] != kDefaultPalette[kSlotPlanetLabels] ||
+        IsSatellite(body))
         return PalettePen(kSlotPlanetLabels);
     return BodyPen(body);
 }
@@ -497,13 +574,16 @@ SolarSystemPlan PlanSolarSystem(const ChartContext& ctx) {
             BodyState drawn = state;
             Consider(ctx, ref, drawn, list);
         }
+        // Satellites are drawn as far as the stars around them; the
+        // planets and the Moon keep the layer's own limit, to be found in
+        // daylight too.
         if (hasSatellites && computed) {
             for (int i = 0; i < solar::PlanetSatelliteCount(p); ++i) {
                 const ObjectRef moon{solar::SatelliteKind(p), i};
                 if (IsObserver(moon)) continue;
                 BodyState satellite;
                 if (solar::ComputeSatellite(satellite, p, i, state, instant) &&
-                    satellite.magnitude <= limit) {
+                    satellite.magnitude <= std::fmin(limit, FieldMagnitudeLimit(ctx))) {
                     Consider(ctx, moon, satellite, list);
                 }
             }

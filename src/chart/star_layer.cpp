@@ -73,7 +73,10 @@ bool ScanCatalogue(const ChartContext& ctx, bool precise) {
     for (size_t i = 0; i < count; ++i) {
         if (i > 0 && i % kPollEvery == 0 && StopRequested(ctx)) return false;
         const std::optional<catalog::StarRecord> star = catalog::StarBlockRecord(i);
-        if (!star) return false;  // a read failure abandons the redraw
+        if (!star) {
+            if (catalog::StarReadFailed()) return false;  // a read failure abandons the redraw
+            continue;  // a damaged record: skipped (the catalogue counts it)
+        }
         if (star->mag10 > limit10) break;
         DrawCatalogueStar(ctx, *star, i, precise);
     }
@@ -253,6 +256,14 @@ double StarMagnitudeLimit(const ChartContext& ctx) {
         limit = ctx.field > kZoneFileField ? gStars.wideFieldLimit : gStars.narrowFieldLimit;
     }
     return std::fmin(limit, ctx.skyStarLimit);
+}
+
+double FieldMagnitudeLimit(const ChartContext& ctx) {
+    double limit = StarMagnitudeLimit(ctx);
+    if (ctx.field <= gStars.extendedField) {
+        limit = std::fmax(limit, std::fmin(gStars.extendedLimit, ctx.skyStarLimit));
+    }
+    return limit;
 }
 
 int MagnitudeLimit10(double limit) {

@@ -26,6 +26,11 @@ inline constexpr double kPrecisePathField = 0.017453292519943295;  // 1°
 // 60° to the narrow-field one at 5°; never fainter than the sky lets
 // through.
 double StarMagnitudeLimit(const ChartContext& ctx);
+// The faintest magnitude any star layer draws in this chart: the limit
+// above, or in fields the extended catalogues cover their limit when it is
+// fainter; never fainter than the sky lets through. Point-like bodies
+// (satellites, asteroids, comets) are drawn as far as the stars around them.
+double FieldMagnitudeLimit(const ChartContext& ctx);
 // The same limit in tenths, as catalogue magnitudes are compared.
 int MagnitudeLimit10(double limit);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "astro/angles.h"
+#include "cli/instant_options.h"
 #include "shell/data_error.h"
 #include "solar/state.h"
 
@@ -30,6 +31,7 @@ CalendarDay ParseCalendarDay(const std::string& text, std::string_view option) {
     if (!astro::IsValidDate(f.day, f.month, f.year)) {
         throw UsageError(std::string(option) + ": no such day in the calendar: \"" + text + "\"");
     }
+    if (!astro::IsSupportedYear(f.year)) throw UsageError(OutsideSupportedYears(option, text));
     return {f.year, f.month, f.day};
 }
 

@@ -8,6 +8,7 @@
 
 #include "astro/time.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "minor/close_approaches.h"
 #include "minor/state.h"
@@ -83,7 +84,7 @@ int RunApproaches(const ParsedArguments& args) {
                             {"speed_km_s", a.speedKmPerSecond}});
         }
         const nlohmann::json out = {{"bodies_followed", nodes.size()}, {"approaches", list}};
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     if (search.approaches.empty()) {

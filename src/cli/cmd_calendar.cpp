@@ -3,8 +3,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "astro/time.h"
 #include "cli/almanac_options.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "events/calendar.h"
 #include "events/eclipses.h"
 #include "events/meteors.h"
@@ -58,8 +60,11 @@ const char* LunarTypeName(unsigned type) {
 int RunCalendar(const ParsedArguments& args) {
     if (!args.Value("year")) throw UsageError("calendar: --year Y is required");
     const double year = *args.Number("year");
-    if (year != std::floor(year) || year == 0 || year < -4000 || year > 8000) {
-        throw UsageError("--year: a whole year -4000..8000 other than 0: " + *args.Value("year"));
+    if (year != std::floor(year) || year == 0 || year < astro::kEarliestYear ||
+        year > astro::kLatestYear) {
+        throw UsageError("--year: a whole year " + std::to_string(astro::kEarliestYear) + ".." +
+                         std::to_string(astro::kLatestYear) +
+                         " other than 0: " + *args.Value("year"));
     }
     const double month = args.Number("month", 0.0);
     if (args.Has("month") && (month != std::floor(month) || month < 1 || month > 12)) {
@@ -98,8 +103,7 @@ int RunCalendar(const ParsedArguments& args) {
         list.push_back(entry);
     }
     if (args.Has("json")) {
-        std::cout << nlohmann::json{{"year", int(year)}, {"zone", zone}, {"events", list}}.dump(2)
-                  << '\n';
+        PrintJson(nlohmann::json{{"year", int(year)}, {"zone", zone}, {"events", list}});
         return 0;
     }
     for (const auto& entry : list) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,10 +12,12 @@
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "astro/angles.h"
 #include "astro/observer.h"
+#include "astro/settings.h"
 #include "astro/time.h"
 #include "catalog/catalogue.h"
 #include "catalog/deep_sky.h"
@@ -26,6 +29,7 @@
 #include "chart/text.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "cli/place_options.h"
 #include "gui/qt_raster.h"
@@ -80,12 +84,19 @@ constexpr OptionSpec kOptions[] = {
 
 constexpr int kMaximumImageSide = 16384;
 
+// A bound as the user would type it: "0.000277778", "180".
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
 double DegreesInRange(const ParsedArguments& args, std::string_view name, double fallback,
                       double low, double high) {
     const double value = args.Number(name, fallback);
     if (value < low || value > high) {
-        throw UsageError("--" + std::string(name) + ": out of range " + std::to_string(int(low)) +
-                         ".." + std::to_string(int(high)) + ": " + *args.Value(name));
+        throw UsageError("--" + std::string(name) + ": out of range " + NumberText(low) + ".." +
+                         NumberText(high) + ": " + *args.Value(name));
     }
     return value;
 }
@@ -120,7 +131,9 @@ astro::CivilTime ClockFromArguments(const ParsedArguments& args,
     if (place) return place->LocalClock(clock);
     const double julianDay = clock.julianDay();
     clock.SetZone(shell::LocalTimeZoneHours());
-    clock.SetJulianDay(julianDay);
+    // At the very edge of the supported years the local date can fall outside.
+    if (!clock.SetJulianDay(julianDay))
+        throw UsageError(OutsideSupportedYears("--utc", args.Value("utc").value_or("")));
     return clock;
 }
 
@@ -187,10 +200,9 @@ std::optional<solar::ObjectRef> BodyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-// Puts the body named by --center in the middle of the chart.
-void CentreOnBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
-                  const astro::Observer& site) {
-    astro::InstantContext context;
+// The body's place at the instant for the current observer, in `context`.
+solar::BodyState PlaceBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
+                           const astro::Observer& site, astro::InstantContext& context) {
     solar::BodyState state;
     if (!solar::BuildInstantContext(context, clock, site))
         throw CommandError("the observer's body cannot be placed", 1);
@@ -208,6 +220,34 @@ void CentreOnBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
         ok = solar::ComputePlanet(state, static_cast<solar::PlanetIndex>(body.index), context);
     }
     if (!ok) throw CommandError("--center: the body cannot be placed", 1);
+    return state;
+}
+
+// Points the solar-system view's camera at the body's heliocentric place,
+// as the view draws it: seen from the Sun without corrections.
+void LookAtBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
+                const astro::Observer& site) {
+    astro::CorrectionSettings none;
+    none.ApplyTopocentric = none.ApplyRefraction = none.ApplyExtinction = false;
+    none.ApplyPrecession = none.ApplyNutation = none.ApplyProperMotion = false;
+    none.ApplyLightTime = none.ApplyAnnualAberration = none.ApplyDiurnalAberration = false;
+    const astro::ScopedCorrections corrections(none);
+    struct ObserverAtSun {
+        solar::ObserverBody saved = solar::gObserverBody;
+        ObserverAtSun() { solar::gObserverBody = {solar::ObjectKind::Sun, 0}; }
+        ~ObserverAtSun() { solar::gObserverBody = saved; }
+    } atSun;
+    astro::InstantContext context;
+    const solar::BodyState state = PlaceBody(body, clock, site, context);
+    chart::gChartView.spaceTarget = astro::RectangularFromSpherical(state.heliocentric);
+}
+
+// Puts the body named by --center in the middle of the chart.
+void CentreOnBody(const solar::ObjectRef& body, const astro::CivilTime& clock,
+                  const astro::Observer& site) {
+    if (chart::gChartMode == chart::ChartMode::SolarSystem) return LookAtBody(body, clock, site);
+    astro::InstantContext context;
+    solar::BodyState state = PlaceBody(body, clock, site, context);
     chart::ChartView& view = chart::gChartView;
     if (!solar::IsOnEarth(solar::gObserverBody)) {
         view.eclipticLongitude = state.geocentric.longitude;
@@ -229,7 +269,10 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     const auto centre = args.Value("center");
     const auto fov = args.Value("fov");
     if (mode == chart::ChartMode::SolarSystem) {
-        if (centre) throw UsageError("--center: the solar-system view has no centre on the sky");
+        if (centre && !BodyNamed(*centre))
+            throw UsageError(
+                "--center: the solar-system view looks at a body (\"jupiter\"), not at a "
+                "place on the sky");
         if (fov)
             view.spaceField =
                 DegreesInRange(args, "fov", 90, 0.001, 170) * astro::kDegreesToRadians;
@@ -259,6 +302,8 @@ void SetView(const ParsedArguments& args, chart::ChartMode mode) {
     }
     if (centre) {
         std::tie(a, b) = ParsePair(*centre, ',', "--center");
+        if (a < -360 || a > 360)
+            throw UsageError("--center: longitude out of range -360..360: " + *centre);
         if (b < -90 || b > 90)
             throw UsageError("--center: latitude out of range -90..90: " + *centre);
     }
@@ -416,7 +461,7 @@ nlohmann::json DrawnObjects() {
 void WritePositions(const std::string& path, int width, int height) {
     const nlohmann::json out = {{"width", width}, {"height", height}, {"objects", DrawnObjects()}};
     std::ofstream file(path, std::ios::trunc);
-    file << out.dump(1) << '\n';
+    file << JsonText(out, 1) << '\n';
     file.close();
     if (!file) throw CommandError("cannot write the positions file \"" + path + "\"", 2);
 }
@@ -485,13 +530,17 @@ int RunChart(const ParsedArguments& args) {
         WritePositions(*positions, image.width(), image.height());
     }
     if (!result.warning.empty()) std::cerr << "vantor-cli: " << result.warning << '\n';
+    if (const size_t damaged = catalog::DamagedStarRecords(); damaged > 0) {
+        std::cerr << "vantor-cli: Data/stars.data: " << damaged
+                  << " damaged star records skipped\n";
+    }
     if (args.Has("json")) {
         const nlohmann::json summary = {{"out", *out},
                                         {"width", image.width()},
                                         {"height", image.height()},
                                         {"jd_ut", clock.julianDay()},
                                         {"objects", DrawnObjects().size()}};
-        std::cout << summary.dump(2) << '\n';
+        PrintJson(summary);
     } else {
         std::cout << "Wrote " << *out << " (" << image.width() << "x" << image.height() << ", "
                   << DrawnObjects().size() << " objects placed)\n";

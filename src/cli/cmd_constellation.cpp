@@ -6,6 +6,7 @@
 #include "catalog/constellation_identification.h"
 #include "catalog/constellation_names.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 
 namespace vantor::cli {
 namespace {
@@ -35,6 +36,13 @@ int RunConstellation(const ParsedArguments& args) {
     if (ra < 0 || ra > 360) throw UsageError("--ra must lie between 0 and 360 degrees");
     if (dec < -90 || dec > 90) throw UsageError("--dec must lie between -90 and +90 degrees");
     const double equinox = args.Number("equinox-jd", kJulianDayJ2000);
+    if (!astro::IsSupportedJulianDay(equinox)) {
+        throw UsageError("--equinox-jd must lie between " +
+                         std::to_string(astro::EarliestJulianDay()) + " and " +
+                         std::to_string(astro::LatestJulianDay()) + " (the years " +
+                         std::to_string(astro::kEarliestYear) + " to " +
+                         std::to_string(astro::kLatestYear) + ")");
+    }
     const std::string_view abbreviation =
         catalog::ConstellationAt(dec * kDegree, ra * kDegree, astro::CenturiesSinceJ2000(equinox));
     const auto index = catalog::ConstellationIndexOfAbbreviation(abbreviation);
@@ -44,7 +52,7 @@ int RunConstellation(const ParsedArguments& args) {
                                     {"equinox_jd", equinox},
                                     {"abbreviation", abbreviation},
                                     {"name", catalog::ConstellationLatinNames()[*index]}};
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
     } else {
         std::cout << abbreviation << '\n';
     }

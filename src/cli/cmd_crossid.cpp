@@ -9,6 +9,7 @@
 #include "catalog/catalogue.h"
 #include "catalog/cross_index.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/star_catalogue_access.h"
 
 namespace vantor::cli {
@@ -86,15 +87,13 @@ int RunCrossId(const ParsedArguments& args) {
     LoadStarCatalogue();
     const catalog::StarIdentifiers ids = Lookup(args);
     if (args.Has("json")) {
-        std::cout << nlohmann::json{{"star_number", NumberOrNull(ids.starNumber)},
-                                    {"hip", NumberOrNull(ids.hip)},
-                                    {"hd", NumberOrNull(ids.hd)},
-                                    {"sao", NumberOrNull(ids.sao)},
-                                    {"hr", NumberOrNull(ids.ybs)},
-                                    {"ppm", NumberOrNull(ids.ppm)},
-                                    {"gc", NumberOrNull(ids.gc)}}
-                         .dump(2)
-                  << '\n';
+        PrintJson(nlohmann::json{{"star_number", NumberOrNull(ids.starNumber)},
+                                 {"hip", NumberOrNull(ids.hip)},
+                                 {"hd", NumberOrNull(ids.hd)},
+                                 {"sao", NumberOrNull(ids.sao)},
+                                 {"hr", NumberOrNull(ids.ybs)},
+                                 {"ppm", NumberOrNull(ids.ppm)},
+                                 {"gc", NumberOrNull(ids.gc)}});
         return 0;
     }
     if (ids.starNumber == 0) std::cout << "No star of the catalogue has this number.\n";

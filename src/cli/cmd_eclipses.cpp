@@ -8,6 +8,7 @@
 #include "astro/angles.h"
 #include "cli/almanac_options.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "events/eclipses.h"
 #ifdef VANTOR_CHART_COMMAND
 #include "gui/eclipse_map.h"
@@ -145,7 +146,7 @@ int RunEclipses(const ParsedArguments& args) {
     if (args.Has("json")) {
         nlohmann::json list = nlohmann::json::array();
         for (const Row& r : rows) list.push_back(r.json);
-        std::cout << nlohmann::json{{"eclipses", list}}.dump(2) << '\n';
+        PrintJson(nlohmann::json{{"eclipses", list}});
         return 0;
     }
     for (const Row& r : rows) {

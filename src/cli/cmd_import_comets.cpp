@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "minor/install.h"
 #include "minor/state.h"
@@ -43,7 +44,7 @@ int RunImportComets(const ParsedArguments& args) {
                                     {"skipped", r.skipped},
                                     {"seconds", seconds},
                                     {"skipped_examples", r.skippedExamples}};
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << "Imported " << r.records.size() << " comets, skipped " << r.skipped

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "minor/install.h"
 #include "minor/state.h"
@@ -40,7 +41,7 @@ int RunInstallAsteroids(const ParsedArguments& args) {
                                     {"files", r.files},
                                     {"seconds", seconds},
                                     {"skipped_examples", r.skippedExamples}};
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << "Installed " << r.installed << " asteroids in " << r.files << " files, skipped "

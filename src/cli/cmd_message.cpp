@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "shell/message_catalogue.h"
 
 namespace vantor::cli {
@@ -59,7 +60,7 @@ int RunMessage(const ParsedArguments& args) {
         const nlohmann::json out = {{"language", status.language},
                                     {"catalogue", status.path.string()},
                                     {"messages", messages}};
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
     } else {
         for (const auto& message : messages)
             std::cout << message["text"].get<std::string>() << '\n';

@@ -3,8 +3,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "astro/time.h"
 #include "cli/almanac_options.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "events/meteors.h"
 
 namespace vantor::cli {
@@ -19,8 +21,11 @@ int RunMeteors(const ParsedArguments& args) {
     astro::CivilTime now;
     now.SetNow();
     const double year = args.Number("year", now.year());
-    if (year != std::floor(year) || year == 0)
-        throw UsageError("--year: a whole year other than 0");
+    if (year != std::floor(year) || year == 0 || year < astro::kEarliestYear ||
+        year > astro::kLatestYear) {
+        throw UsageError("--year: a whole year " + std::to_string(astro::kEarliestYear) + ".." +
+                         std::to_string(astro::kLatestYear) + " other than 0");
+    }
     events::LoadMeteorShowers();
     if (events::gMeteors.empty()) {
         throw CommandError("meteors: no meteor showers in Data/Meteor (run vantor-datagen)", 20);
@@ -37,7 +42,7 @@ int RunMeteors(const ParsedArguments& args) {
                         {"radiant", m.text4}});
     }
     if (args.Has("json")) {
-        std::cout << nlohmann::json{{"year", int(year)}, {"showers", list}}.dump(2) << '\n';
+        PrintJson(nlohmann::json{{"year", int(year)}, {"showers", list}});
         return 0;
     }
     for (const auto& s : list) {

@@ -7,6 +7,7 @@
 
 #include "astro/angles.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "minor/orbital_motion.h"
 
 namespace vantor::cli {
@@ -80,7 +81,7 @@ int RunOrbit(const ParsedArguments& args) {
             {"vz_au_d", s.velocity.z},
             {"r_au", r},
         };
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     char text[256];

@@ -1,16 +1,21 @@
 // vantor-cli places: the user's observing places and the gazetteer.
 //   places search TEXT [--limit N]   places whose name holds TEXT, best first
 //   places list [--country NAME]     the user's places, country by country
+//   places country NAME              the country's facts and time zones
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "astro/angles.h"
 #include "catalog/countries.h"
+#include "catalog/country_facts.h"
 #include "catalog/text_fold.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/place_options.h"
+#include "shell/time_zone.h"
 
 namespace vantor::cli {
 namespace {
@@ -85,7 +90,7 @@ int Search(const ParsedArguments& args) {
     if (args.Has("json")) {
         nlohmann::json matches = nlohmann::json::array();
         for (const auto& m : found) matches.push_back(MatchJson(m));
-        std::cout << nlohmann::json{{"query", words[1]}, {"matches", matches}}.dump(2) << '\n';
+        PrintJson(nlohmann::json{{"query", words[1]}, {"matches", matches}});
         return 0;
     }
     if (found.empty()) std::cout << "No place matches \"" << words[1] << "\".\n";
@@ -153,30 +158,200 @@ int List(const ParsedArguments& args) {
         }
     }
     if (args.Has("json")) {
-        std::cout << nlohmann::json{{"source", SourceName(loaded.source)},
-                                    {"file", loaded.file.string()},
-                                    {"count", count},
-                                    {"places", places}}
-                         .dump(2)
-                  << '\n';
+        PrintJson(nlohmann::json{{"source", SourceName(loaded.source)},
+                                 {"file", loaded.file.string()},
+                                 {"count", count},
+                                 {"places", places}});
     } else if (count == 0) {
         std::cout << "No places.\n";
     }
     return 0;
 }
 
+// A zone's offsets this year: the standard one (the smaller of January's
+// and July's) and the daylight-saving one when it differs.
+struct ZoneSeasons {
+    std::optional<double> now, standard, daylight;
+};
+
+ZoneSeasons SeasonsOf(const std::string& zone, std::time_t now) {
+    ZoneSeasons seasons;
+    seasons.now = shell::TimeZoneOffsetHours(zone, now);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const auto at = [&](int month) {
+        std::tm t{};
+        t.tm_year = utc.tm_year;
+        t.tm_mon = month;
+        t.tm_mday = 15;
+        t.tm_hour = 12;
+        return shell::TimeZoneOffsetHours(zone, timegm(&t));
+    };
+    const auto january = at(0), july = at(6);
+    if (!january || !july) return seasons;
+    seasons.standard = std::min(*january, *july);
+    if (*january != *july) seasons.daylight = std::max(*january, *july);
+    return seasons;
+}
+
+nlohmann::json Optional(const std::optional<double>& value) {
+    return value ? nlohmann::json(*value) : nlohmann::json();
+}
+
+std::string Joined(const std::vector<std::string>& items, std::string_view separator = ", ") {
+    std::string out;
+    for (const auto& i : items) out += (out.empty() ? "" : std::string(separator)) + i;
+    return out;
+}
+
+int Country(const ParsedArguments& args) {
+    const auto& words = args.Positionals();
+    if (words.size() != 2) {
+        throw UsageError(
+            "places country: give one country's name or ISO code, e.g. places "
+            "country Nepal");
+    }
+    if (args.Has("limit") || args.Has("country"))
+        throw UsageError("places country takes no --limit or --country");
+    // The user's places first: loading them opens the catalogue of country names.
+    const catalog::PlaceLists& user = UserPlaces();
+    std::string factsError;
+    const catalog::CountryFactsTable* table = catalog::ProgramCountryFacts(&factsError);
+    const auto country = catalog::FindCountry(words[1], table);
+    if (!country) {
+        throw UsageError("places country: no country of the places lists is named \"" + words[1] +
+                         "\"");
+    }
+    if (!table) std::cerr << "vantor-cli: " << factsError << "; no facts about the country\n";
+    const catalog::CountryFacts* facts = table ? table->Of(*country) : nullptr;
+    const catalog::Gazetteer* gazetteer = catalog::ProgramGazetteer();
+    const catalog::CountryPlaces places =
+        catalog::PlacesOfCountry(*country, facts, &user, gazetteer);
+    const std::time_t now = std::time(nullptr);
+
+    if (args.Has("json")) {
+        nlohmann::json out = {{"country", catalog::CountryName(*country)},
+                              {"country_number", *country},
+                              {"iso", std::string(catalog::CountryIsoCode(*country))},
+                              {"your_places", places.userPlaces},
+                              {"gazetteer_towns", places.towns}};
+        if (places.towns > 0) {
+            out["towns_south_deg"] = places.southDeg;
+            out["towns_north_deg"] = places.northDeg;
+        }
+        if (facts) {
+            std::vector<std::string> neighbours;
+            for (int n : facts->neighbours) neighbours.push_back(catalog::CountryName(n));
+            nlohmann::json zones = nlohmann::json::array();
+            for (const auto& z : facts->timeZones) {
+                const ZoneSeasons s = SeasonsOf(z, now);
+                zones.push_back({{"tz", z},
+                                 {"offset_now_h", Optional(s.now)},
+                                 {"standard_h", Optional(s.standard)},
+                                 {"daylight_h", Optional(s.daylight)}});
+            }
+            out.update(
+                {{"iso3", facts->iso3},
+                 {"official_name", facts->officialName},
+                 {"native_names", facts->nativeNames},
+                 {"capitals", facts->capitals},
+                 {"region", facts->region},
+                 {"subregion", facts->subregion},
+                 {"area_km2", facts->areaKm2 ? nlohmann::json(*facts->areaKm2) : nlohmann::json()},
+                 {"population",
+                  facts->population ? nlohmann::json(*facts->population) : nlohmann::json()},
+                 {"population_year", catalog::kPopulationYear},
+                 {"languages", facts->languages},
+                 {"currencies", facts->currencies},
+                 {"calling_codes", facts->callingCodes},
+                 {"domains", facts->domains},
+                 {"neighbours", neighbours},
+                 {"landlocked", facts->landlocked},
+                 {"lat_deg", facts->latitudeDeg},
+                 {"lon_deg", facts->longitudeDeg},
+                 {"time_zones", zones}});
+        }
+        if (places.capital) {
+            out["capital_place"] = {{"name", places.capital->name},
+                                    {"lat_deg", places.capital->latitudeDeg},
+                                    {"lon_deg", places.capital->longitudeDeg},
+                                    {"height_m", Height(places.capital->height)},
+                                    {"tz", places.capital->timeZone}};
+        }
+        PrintJson(out);
+        return 0;
+    }
+    std::cout << catalog::CountryName(*country);
+    if (facts && !facts->officialName.empty() &&
+        facts->officialName != catalog::CountryName(*country))
+        std::cout << " (" << facts->officialName << ")";
+    std::cout << '\n';
+    if (facts) {
+        const auto line = [](std::string_view label, const std::string& value) {
+            if (!value.empty()) std::cout << "  " << label << value << '\n';
+        };
+        line("Native names:  ", Joined(facts->nativeNames));
+        std::string capital = Joined(facts->capitals);
+        if (places.capital) {
+            capital +=
+                "  " + Coordinates(places.capital->latitudeDeg, places.capital->longitudeDeg);
+        }
+        line("Capital:       ", capital);
+        line("Region:        ",
+             facts->region + (facts->subregion.empty() ? "" : ", " + facts->subregion));
+        if (facts->areaKm2) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.0f km²%s", *facts->areaKm2,
+                          facts->landlocked ? ", landlocked" : "");
+            line("Area:          ", text);
+        }
+        if (facts->population) {
+            line("Population:    ", std::to_string(*facts->population) + " (" +
+                                        std::to_string(catalog::kPopulationYear) + ")");
+        }
+        line("Languages:     ", Joined(facts->languages));
+        line("Currencies:    ", Joined(facts->currencies));
+        line("Calling codes: ", Joined(facts->callingCodes));
+        line("Domains:       ", Joined(facts->domains));
+        std::vector<std::string> neighbours;
+        for (int n : facts->neighbours) neighbours.push_back(catalog::CountryName(n));
+        line("Neighbours:    ", Joined(neighbours));
+        for (const auto& z : facts->timeZones) {
+            const ZoneSeasons s = SeasonsOf(z, now);
+            std::string text = z;
+            if (s.standard) text += "  standard " + ZoneText(*s.standard);
+            if (s.daylight) text += ", daylight saving " + ZoneText(*s.daylight);
+            if (s.now) text += ", now " + ZoneText(*s.now);
+            line(&z == &facts->timeZones.front() ? "Time zones:    " : "               ", text);
+        }
+    }
+    std::cout << "  Your places:   " << places.userPlaces << '\n'
+              << "  Gazetteer:     " << places.towns << " towns";
+    if (places.towns > 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, ", latitudes %.1f° to %.1f°", places.southDeg,
+                      places.northDeg);
+        std::cout << text;
+    }
+    std::cout << '\n';
+    return 0;
+}
+
 int RunPlaces(const ParsedArguments& args) {
     const auto& words = args.Positionals();
-    if (words.empty()) throw UsageError("places: say search TEXT or list");
+    if (words.empty()) throw UsageError("places: say search TEXT, list or country NAME");
     if (words[0] == "search") return Search(args);
     if (words[0] == "list") return List(args);
-    throw UsageError("places: unknown action \"" + words[0] + "\" (search or list)");
+    if (words[0] == "country") return Country(args);
+    throw UsageError("places: unknown action \"" + words[0] + "\" (search, list or country)");
 }
 
 }  // namespace
 
 extern const Command kPlacesCommand{
-    "places", "the user's places (list [--country NAME]) and the gazetteer (search TEXT)", kOptions,
-    RunPlaces};
+    "places",
+    "the user's places (list [--country NAME]), the gazetteer (search TEXT) and the countries "
+    "(country NAME)",
+    kOptions, RunPlaces};
 
 }  // namespace vantor::cli

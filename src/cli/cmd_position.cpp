@@ -24,6 +24,7 @@
 #include "catalog/star_position.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "cli/place_options.h"
 #include "cli/star_catalogue_access.h"
@@ -322,7 +323,7 @@ nlohmann::json PlaceJson(const Report& r) {
     return out;
 }
 
-void PrintJson(const Report& r) {
+void PrintReportJson(const Report& r) {
     nlohmann::json out = PlaceJson(r);
     out["distance_au"] = r.distance;
     if (r.helioDistance) {
@@ -350,7 +351,7 @@ void PrintJson(const Report& r) {
         out["illuminated_fraction"] = *r.illuminatedFraction;
         out["bright_limb_pa_deg"] = Degrees(*r.brightLimbAngle);
     }
-    std::cout << out.dump(2) << '\n';
+    PrintJson(out);
 }
 
 void PrintPlain(const Report& r, const astro::CivilTime& clock, std::string_view frame) {
@@ -483,7 +484,7 @@ int RunMinorBodyPosition(const ParsedArguments& args, std::size_t index,
     const Report report = BuildReport(body, state, clock, context, onEarth,
                                       observerBody.kind == solar::ObjectKind::Sun);
     if (args.Has("json")) {
-        PrintJson(report);
+        PrintReportJson(report);
     } else {
         PrintPlain(report, clock, onEarth ? "of date" : "J2000");
     }
@@ -553,7 +554,7 @@ int RunDeepSkyPosition(const ParsedArguments& args, uint32_t record,
         out["minor_axis_arcmin"] = NumberOrNull(minor, hasSize);
         out["position_angle_deg"] = NumberOrNull(object.positionAngle, hasSize);
         out["constellation"] = constellation;
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << r.object << "  " << UtcText(clock) << " UT\n"
@@ -644,7 +645,7 @@ int RunStarPosition(const ParsedArguments& args, const std::string& name,
     if (args.Has("json")) {
         nlohmann::json out = PlaceJson(r);
         AddStarJson(out, d);
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << r.object << "  " << UtcText(clock) << " UT\n"
@@ -785,7 +786,7 @@ int RunPosition(const ParsedArguments& args) {
             solar::AspectOfSatellite(state, parent, satellite->planet, satellite->index);
     }
     if (args.Has("json")) {
-        PrintJson(report);
+        PrintReportJson(report);
     } else {
         PrintPlain(report, clock, onEarth ? "of date" : "J2000");
     }

@@ -14,6 +14,7 @@
 #include "catalog/deep_sky.h"
 #include "cli/almanac_options.h"
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "cli/star_catalogue_access.h"
 #include "events/riseset.h"
@@ -192,7 +193,7 @@ int RunRiseSet(const ParsedArguments& args) {
             out["twilight_begin_jd_ut"] = InstantJson(e.twilightBeginAt);
             out["twilight_end_jd_ut"] = InstantJson(e.twilightEndAt);
         }
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << shown << "  " << *dateText << "  (zone " << zone << " h)\n";

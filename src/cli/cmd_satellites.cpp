@@ -11,6 +11,7 @@
 #include "astro/settings.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/json_output.h"
 #include "shell/data_error.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
@@ -124,7 +125,7 @@ int RunSatellites(const ParsedArguments& args) {
                               {"jd_ut", clock.julianDay()},
                               {"jd_tt", context.julianDayTT},
                               {"satellites", list}};
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
     }
     return 0;
 }

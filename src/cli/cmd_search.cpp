@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "cli/json_output.h"
 #include "cli/minor_body_access.h"
 #include "cli/star_catalogue_access.h"
 #include "minor/minor_search.h"
@@ -49,7 +50,7 @@ int RunSearch(const ParsedArguments& args) {
                  {"designations", hit.designations},
                  {"magnitude", hit.magnitude ? nlohmann::json(*hit.magnitude) : nlohmann::json()}});
         }
-        std::cout << nlohmann::json{{"query", query}, {"results", results}}.dump(2) << '\n';
+        PrintJson(nlohmann::json{{"query", query}, {"results", results}});
         return 0;
     }
     if (hits.empty()) std::cout << "Nothing matches \"" << query << "\".\n";

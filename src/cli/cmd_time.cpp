@@ -12,6 +12,7 @@
 #include "astro/time.h"
 #include "cli/commands.h"
 #include "cli/instant_options.h"
+#include "cli/json_output.h"
 #include "cli/place_options.h"
 
 namespace vantor::cli {
@@ -95,7 +96,7 @@ int RunTime(const ParsedArguments& args) {
             out["zone_hours"] = local.zone();
             out["local"] = IsoText(local);
         }
-        std::cout << out.dump(2) << '\n';
+        PrintJson(out);
         return 0;
     }
     std::cout << "UT                     " << IsoText(clock) << '\n';

@@ -10,18 +10,17 @@ DateTimeFields CalendarInstant(const std::string& text, std::string_view option)
     if (!astro::IsValidDate(f.day, f.month, f.year)) {
         throw UsageError(std::string(option) + ": no such day in the calendar: \"" + text + "\"");
     }
+    if (!astro::IsSupportedYear(f.year)) throw UsageError(OutsideSupportedYears(option, text));
     return f;
 }
 
-// UT = TT − ΔT with ΔT taken at the UT instant; ΔT changes by well under a
-// millisecond a day, so three rounds settle it.
-double UniversalFromTerrestrial(double julianDayTT) {
-    double ut = julianDayTT;
-    for (int round = 0; round < 3; ++round) ut = julianDayTT - astro::DeltaT(ut) / 86400.0;
-    return ut;
-}
-
 }  // namespace
+
+std::string OutsideSupportedYears(std::string_view option, std::string_view text) {
+    return std::string(option) + ": outside the years " + std::to_string(astro::kEarliestYear) +
+           " to " + std::to_string(astro::kLatestYear) + " that the ephemeris covers: \"" +
+           std::string(text) + "\"";
+}
 
 astro::CivilTime ClockFromInstantOptions(const ParsedArguments& args) {
     astro::CivilTime clock;  // zone 0: the fields are UT
@@ -30,12 +29,14 @@ astro::CivilTime ClockFromInstantOptions(const ParsedArguments& args) {
     if (utc && tt) throw UsageError("--utc and --tt name the same instant: give only one");
     if (utc) {
         const DateTimeFields f = CalendarInstant(*utc, "--utc");
-        clock.SetDateTime(f.day, f.month, f.year, f.hour, f.minute, f.second);
+        if (!clock.SetDateTime(f.day, f.month, f.year, f.hour, f.minute, f.second))
+            throw UsageError(OutsideSupportedYears("--utc", *utc));
     } else if (tt) {
         const DateTimeFields f = CalendarInstant(*tt, "--tt");
         const double dayFraction = (f.hour * 3600.0 + f.minute * 60.0 + f.second) / 86400.0;
-        clock.SetJulianDay(UniversalFromTerrestrial(
-            astro::JulianDayFromCalendar(f.day, f.month, f.year, dayFraction, 0.0)));
+        if (!clock.SetJulianDay(astro::UniversalFromTerrestrial(
+                astro::JulianDayFromCalendar(f.day, f.month, f.year, dayFraction, 0.0))))
+            throw UsageError(OutsideSupportedYears("--tt", *tt));
     } else {
         clock.SetNow();
     }

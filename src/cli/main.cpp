@@ -1,12 +1,15 @@
 // vantor-cli: the command-line face of the planetarium. Global options come
 // before the subcommand; everything after it belongs to the subcommand.
 #include <algorithm>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
+#include "shell/data_error.h"
 #include "shell/progdir.h"
 
 namespace vantor::cli {
@@ -90,5 +93,12 @@ int main(int argc, char** argv) {
     } catch (const vantor::cli::CommandError& e) {
         std::cerr << "vantor-cli: " << e.what() << '\n';
         return e.ExitStatus();
+    } catch (const std::bad_alloc&) {
+        std::cerr << "vantor-cli: Can't allocate memory.\n";
+        return vantor::shell::kExitStartupFailure;
+    } catch (const std::exception& e) {
+        // A fault no command foresaw still ends in one line, not an abort.
+        std::cerr << "vantor-cli: internal error: " << e.what() << '\n';
+        return 1;
     }
 }

@@ -14,6 +14,7 @@ namespace vantor::events {
 namespace {
 
 constexpr size_t kLongestLine = 500;
+constexpr uint64_t kLargestMeteorFile = 64 << 10;
 
 // A line without its line break.
 std::string Chomp(const char* line) {
@@ -44,7 +45,9 @@ std::vector<Meteor> ReadMeteorShowers(const std::filesystem::path& directory) {
     for (unsigned n = 0;; ++n) {
         char name[32];
         std::snprintf(name, sizeof name, "meteor%u.data", n);
-        auto file = shell::OpenBuffered(directory / name, shell::FileMode::kRead, 4096);
+        // A shower's file is a page of text; anything far larger is not one.
+        auto file =
+            shell::OpenBuffered(directory / name, shell::FileMode::kRead, 4096, kLargestMeteorFile);
         if (!file) break;
         Meteor m;
         std::array<char, kLongestLine + 1> line{};

@@ -1,6 +1,8 @@
 #include "gui/application.h"
 
+#include <exception>
 #include <new>
+#include <string>
 
 #include "shell/data_error.h"
 #include "shell/error_reporters.h"
@@ -9,6 +11,7 @@ namespace vantor::gui {
 namespace {
 
 bool gOutOfMemory = false;
+bool gFailed = false;
 
 }  // namespace
 
@@ -25,11 +28,20 @@ bool DesktopApplication::notify(QObject* receiver, QEvent* event) {
             exit(shell::kExitStartupFailure);
         }
         return false;
+    } catch (const std::exception& e) {
+        // A fault the code did not foresee: said once, and the program ends
+        // through the exit handler rather than aborting.
+        if (!gFailed) {
+            gFailed = true;
+            shell::ReportError(std::string("Internal error: ") + e.what());
+            exit(shell::kExitStartupFailure);
+        }
+        return false;
     }
 }
 
 bool DesktopApplication::OutOfMemory() {
-    return gOutOfMemory;
+    return gOutOfMemory || gFailed;
 }
 
 }  // namespace vantor::gui

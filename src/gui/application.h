@@ -13,7 +13,8 @@ class DesktopApplication final : public QApplication {
     DesktopApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // True once an allocation failed; the event loop is ending with status 20.
+    // True once an allocation failed or an unforeseen fault was reported; the
+    // event loop is ending with status 20.
     static bool OutOfMemory();
 };
 

@@ -182,11 +182,13 @@ void CalendarWindow::Search() {
     cancel_->setEnabled(true);
     done_ = false;
     const double zone = zone_;
-    worker_ = std::jthread([this, year, month, zone](std::stop_token stop) {
+    const unsigned search = ++searchNumber_;
+    worker_ = std::jthread([this, year, month, zone, search](std::stop_token stop) {
         auto found = events::CalendarEvents(year, month, zone, stop);
         done_ = true;
-        QMetaObject::invokeMethod(
-            this, [this, found = std::move(found)]() mutable { ShowFound(std::move(found)); });
+        QMetaObject::invokeMethod(this, [this, search, found = std::move(found)]() mutable {
+            if (search == searchNumber_) ShowFound(std::move(found));
+        });
     });
 }
 

@@ -54,6 +54,9 @@ class CalendarWindow final : public QWidget {
     QTextBrowser* page_;
     std::vector<events::CalendarEvent> entries_;
     std::jthread worker_;
+    // Counts the searches, so that the answer of an earlier one, already
+    // posted to the event loop when a new search began, is dropped.
+    unsigned searchNumber_ = 0;
     std::atomic<bool> done_{true};
     double zone_ = 0.0;
 };

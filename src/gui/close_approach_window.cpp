@@ -163,9 +163,14 @@ void CloseApproachWindow::Search(int year, int month) {
     status_->setText(tr("Following %1 bodies that can come within %2…")
                          .arg(records->size())
                          .arg(DistanceText(maxKm)));
-    const auto post = [this](auto&& function) {
-        QMetaObject::invokeMethod(this, std::forward<decltype(function)>(function),
-                                  Qt::QueuedConnection);
+    const unsigned search = ++searchNumber_;
+    const auto post = [this, search](auto&& function) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, search, function = std::forward<decltype(function)>(function)]() mutable {
+                if (search == searchNumber_) function();
+            },
+            Qt::QueuedConnection);
     };
     worker_ = std::jthread([this, post, records, fromUT, toUT, maxKm](std::stop_token stop) {
         const std::vector<minor::NodePHA> nodes = minor::MakeApproachNodes(*records);

@@ -72,6 +72,9 @@ class CloseApproachWindow final : public QWidget {
     int progressShown_ = 0;
     std::atomic<int> posted_{-1};  // the last thousandth sent from the worker
     std::jthread worker_;
+    // Counts the searches, so that the answer of an earlier one, already
+    // posted to the event loop when a new search began, is dropped.
+    unsigned searchNumber_ = 0;
 };
 
 }  // namespace vantor::gui

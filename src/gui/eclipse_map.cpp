@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "gui/qt_raster.h"
 #include "shell/progdir.h"
 
 namespace vantor::gui {
@@ -35,8 +36,7 @@ void DrawTrack(QPainter& p, const std::vector<events::EclipsePathPoint>& points)
 }  // namespace
 
 QImage LoadEclipseWorldMap() {
-    QImage world(
-        QString::fromStdString(shell::ProgPath("PROGDIR:Data/SolarEclipses/earth.jpg").string()));
+    QImage world = ReadImageFile(shell::ProgPath("PROGDIR:Data/SolarEclipses/earth.jpg"));
     if (world.isNull()) {
         world = QImage(kEclipseMapWidth, kEclipseMapHeight, QImage::Format_RGB32);
         world.fill(QColor(40, 70, 120));

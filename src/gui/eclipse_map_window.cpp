@@ -116,12 +116,14 @@ void EclipseMapWindow::SearchYear(int year) {
     const events::Window window{
         astro::JulianDayFromCalendar(1, 1, year, 0.0, 0.0),
         astro::JulianDayFromCalendar(1, 1, year == -1 ? 1 : year + 1, 0.0, 0.0)};
-    worker_ = std::jthread([this, window](std::stop_token stop) {
+    const unsigned search = ++searchNumber_;
+    worker_ = std::jthread([this, window, search](std::stop_token stop) {
         auto found = events::EclipsesIn(window, stop);
         if (found.status == events::SearchStatus::Cancelled) return;
-        QMetaObject::invokeMethod(this, [this, solar = std::move(found.value.solar)]() mutable {
-            ShowFound(std::move(solar));
-        });
+        QMetaObject::invokeMethod(
+            this, [this, search, solar = std::move(found.value.solar)]() mutable {
+                if (search == searchNumber_) ShowFound(std::move(solar));
+            });
     });
 }
 

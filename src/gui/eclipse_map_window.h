@@ -66,6 +66,9 @@ class EclipseMapWindow final : public QWidget {
     events::EclipsePath path_;
     int current_ = -1;
     std::jthread worker_;
+    // Counts the searches, so that the answer of an earlier one, already
+    // posted to the event loop when a new year was asked for, is dropped.
+    unsigned searchNumber_ = 0;
 };
 
 }  // namespace vantor::gui

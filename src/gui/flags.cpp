@@ -4,6 +4,7 @@
 #include <map>
 
 #include "catalog/countries.h"
+#include "gui/qt_raster.h"
 #include "shell/progdir.h"
 
 namespace vantor::gui {
@@ -19,8 +20,8 @@ std::map<int, QIcon>& Cache() {
 QIcon Load(int country) {
     char name[40];
     std::snprintf(name, sizeof name, "PROGDIR:Data/Flags/%03d.png", country);
-    const QPixmap picture(QString::fromStdString(shell::ProgPath(name).string()));
-    return picture.isNull() ? QIcon() : QIcon(picture);
+    const QImage picture = ReadImageFile(shell::ProgPath(name), 1 << 20);
+    return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
 }
 
 }  // namespace

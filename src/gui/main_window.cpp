@@ -46,6 +46,7 @@
 #include "gui/screen_mode_dialog.h"
 #include "gui/search_window.h"
 #include "gui/time_panel.h"
+#include "shell/data_file.h"
 #include "shell/environment.h"
 #include "shell/error_reporters.h"
 #include "shell/requester.h"
@@ -524,6 +525,9 @@ void MainWindow::ApplyScreenMode(const shell::ScreenMode& mode) {
 void MainWindow::RestoreWindowPosition() {
     const QString path = WindowSettingsPath();
     if (path.isEmpty()) return;
+    // Only a regular file of a few kilobytes is read (a FIFO would block).
+    std::string reason;
+    if (!shell::OpenDataFile(path.toStdString(), 1 << 20, reason)) return;
     QSettings settings(path, QSettings::IniFormat);
     // The remembered geometry belongs to the window size it was saved with;
     // a new size chosen since then wins.
@@ -698,11 +702,17 @@ void MainWindow::StateChanged() {
     chart_->RequestRedraw();
 }
 
-bool MainWindow::LoadProject(const std::filesystem::path& file, bool missingIsSilent) {
+bool MainWindow::LoadProject(const std::filesystem::path& file, bool missingIsSilent,
+                             bool keepUnreadableAside) {
     const ProjectReadResult result = LoadProjectFile(file);
     if (!result) {
         if (result.fileMissing && missingIsSilent) return false;
-        shell::ReportError("Can't load project " + file.string() + ": " + result.error);
+        std::string message = "Can't load project " + file.string() + ": " + result.error;
+        if (keepUnreadableAside && !result.fileMissing) {
+            if (const auto aside = KeepUnreadableAside(file))
+                message += " (kept as " + aside->filename().string() + ")";
+        }
+        shell::ReportError(message);
         ApplyProject(DefaultProject());
         projectFile_.clear();
         StateChanged();

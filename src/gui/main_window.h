@@ -68,7 +68,11 @@ class MainWindow final : public QMainWindow {
     // is malformed gives a requester and the built-in defaults. With
     // missingIsSilent a file that does not exist changes nothing and says
     // nothing. True when the project was loaded.
-    bool LoadProject(const std::filesystem::path& file, bool missingIsSilent);
+    // A file that cannot be read gives the requester and the defaults; the
+    // saved state of the last exit is then renamed aside (keepUnreadableAside)
+    // so that it does not spoil the next start too.
+    bool LoadProject(const std::filesystem::path& file, bool missingIsSilent,
+                     bool keepUnreadableAside = false);
     // Saves the state; a failure gives a requester. True when saved.
     bool SaveProject(const std::filesystem::path& file);
     const std::filesystem::path& ProjectFile() const { return projectFile_; }

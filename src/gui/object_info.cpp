@@ -21,6 +21,7 @@
 #include "minor/state.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 
 namespace vantor::gui {
 namespace {
@@ -157,12 +158,34 @@ void DescribeStar(ObjectDescription& d, catalog::StarNumber n,
     d.sections.push_back(std::move(star));
 }
 
+// Where the orbit of a satellite without a theory of its own comes from.
+std::string SatelliteOrbitNote(const solar::SatelliteRef& s) {
+    if (s.planet != 5 || s.index < 11 || s.index > 13) return {};
+    static constexpr const char* kNotes[] = {
+        QT_TR_NOOP("Co-orbital with Dione. Placed at Dione's leading Lagrangian point, 60° "
+                   "ahead of Dione on its orbit: an approximation that does not follow "
+                   "its libration about the point."),
+        QT_TR_NOOP("Co-orbital with Tethys. Placed at Tethys's leading Lagrangian point, 60° "
+                   "ahead of Tethys on its orbit: an approximation that does not follow "
+                   "its libration about the point."),
+        QT_TR_NOOP("Co-orbital with Tethys. Placed at Tethys's trailing Lagrangian point, "
+                   "60° behind Tethys on its orbit: an approximation that does not "
+                   "follow its libration about the point."),
+    };
+    return Tr(kNotes[s.index - 11]);
+}
+
 void DescribeBody(ObjectDescription& d, const solar::ObjectRef& object,
                   const solar::BodyState& body, const astro::InstantContext& context) {
     d.title = std::string(chart::BodyName(object));
     d.subtitle = object.kind == ObjectKind::Sun    ? Tr("Star of the solar system")
                  : object.kind == ObjectKind::Moon ? Tr("Satellite of the Earth")
                                                    : Tr("Planet");
+    const auto satellite = solar::SatelliteOfObject(object);
+    if (satellite) {
+        d.subtitle = Tr("Satellite of") + " " +
+                     std::string(chart::BodyName({ObjectKind::Planet, satellite->planet}));
+    }
     if (object.kind == ObjectKind::MinorBody) {
         const auto& records = minor::gOrbitDatabase.records;
         d.title = static_cast<std::size_t>(object.index) < records.size()
@@ -198,6 +221,11 @@ void DescribeBody(ObjectDescription& d, const solar::ObjectRef& object,
         physical.lines.push_back({Tr("Distance from the Sun"), Distance(body.heliocentric.r)});
     }
     d.sections.push_back(std::move(physical));
+    if (satellite) {
+        if (const std::string note = SatelliteOrbitNote(*satellite); !note.empty()) {
+            d.sections.push_back({Tr("Orbit"), {{note, ""}}});
+        }
+    }
 }
 
 // A deep-sky object: its catalogue block (names, designations, type,
@@ -272,8 +300,18 @@ std::optional<solar::BodyState> ComputeObjectState(const solar::ObjectRef& objec
             ok = minor::ComputeOrbitBody(body, record, *orbit, context);
             break;
         }
-        default:
-            return std::nullopt;
+        default: {
+            // A planet's satellite: its place follows from the planet's.
+            const auto satellite = solar::SatelliteOfObject(object);
+            if (!satellite || !solar::SatelliteFilesLoaded()) return std::nullopt;
+            solar::BodyState planet;
+            planet.context = &context;
+            ok =
+                solar::ComputePlanet(planet, static_cast<solar::PlanetIndex>(satellite->planet),
+                                     context) &&
+                solar::ComputeSatellite(body, satellite->planet, satellite->index, planet, context);
+            break;
+        }
     }
     if (!ok) return std::nullopt;
     if (context.observer) solar::FillHorizontal(body, context);

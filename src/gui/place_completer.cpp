@@ -30,6 +30,9 @@ PlaceCompleter::PlaceCompleter(QLineEdit* edit) : QObject(edit), edit_(edit) {
 }
 
 void PlaceCompleter::Complete(const QString& text) {
+    // The field holds the text the list is for (as typing leaves it).
+    if (edit_->text() != text) edit_->setText(text);
+    completed_ = text;
     matches_ = FindPlaces(text.toStdString(), kShown);
     model_->clear();
     for (std::size_t i = 0; i < matches_.size(); ++i) {
@@ -44,14 +47,15 @@ void PlaceCompleter::Complete(const QString& text) {
     if (matches_.empty()) {
         completer_->popup()->hide();
     } else {
-        // Wide enough for "town (region, country)" beside a narrow field.
-        completer_->popup()->setMinimumWidth(std::max(edit_->width(), 420));
-        completer_->complete();
+        // Wide enough for "town (region, country)" beside a narrow field,
+        // and moved left where it would leave the screen.
+        completer_->complete(QRect(0, 0, std::max(edit_->width(), 420), edit_->height()));
     }
 }
 
 bool PlaceCompleter::ChooseBest() {
-    if (matches_.empty()) Complete(edit_->text());
+    // The matches of the text as it stands, also when it was set without typing.
+    if (matches_.empty() || completed_ != edit_->text()) Complete(edit_->text());
     if (matches_.empty()) return false;
     const catalog::PlaceMatch best = matches_.front();
     completer_->popup()->hide();

@@ -34,6 +34,7 @@ class PlaceCompleter final : public QObject {
     QCompleter* completer_;
     QStandardItemModel* model_;
     std::vector<catalog::PlaceMatch> matches_;
+    QString completed_;  // the text the matches are for
 };
 
 }  // namespace vantor::gui

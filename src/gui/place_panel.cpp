@@ -2,12 +2,16 @@
 
 #include <QFormLayout>
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "astro/angles.h"
 #include "gui/desktop_state.h"
 #include "gui/place_completer.h"
 #include "gui/place_input.h"
 #include "gui/places_state.h"
+#include "solar/satellites.h"
+#include "solar/state.h"
 
 namespace vantor::gui {
 namespace {
@@ -21,6 +25,42 @@ RangeSpinBox* MakeAngle(double low, double high, const QString& tip, QWidget* pa
     spin->setToolTip(tip);
     spin->setKeyboardTracking(false);
     return spin;
+}
+
+// The bodies one can stand on, in the order of the list.
+struct StandingPlace {
+    const char* name;
+    solar::ObserverBody body;
+};
+
+std::vector<StandingPlace> StandingPlaces() {
+    using solar::ObjectKind;
+    std::vector<StandingPlace> places{
+        {QT_TR_NOOP("Earth"), solar::kObserverOnEarth},
+        {QT_TR_NOOP("Moon"), {ObjectKind::Moon, 0}},
+        {QT_TR_NOOP("Mercury"), {ObjectKind::Planet, 0}},
+        {QT_TR_NOOP("Venus"), {ObjectKind::Planet, 1}},
+        {QT_TR_NOOP("Mars"), {ObjectKind::Planet, 3}},
+        {QT_TR_NOOP("Phobos"), {solar::SatelliteKind(3), 0}},
+        {QT_TR_NOOP("Deimos"), {solar::SatelliteKind(3), 1}},
+        {QT_TR_NOOP("Jupiter"), {ObjectKind::Planet, 4}},
+        {QT_TR_NOOP("Io"), {solar::SatelliteKind(4), 0}},
+        {QT_TR_NOOP("Europa"), {solar::SatelliteKind(4), 1}},
+        {QT_TR_NOOP("Ganymede"), {solar::SatelliteKind(4), 2}},
+        {QT_TR_NOOP("Callisto"), {solar::SatelliteKind(4), 3}},
+        {QT_TR_NOOP("Saturn"), {ObjectKind::Planet, 5}},
+        {QT_TR_NOOP("Titan"), {solar::SatelliteKind(5), 5}},
+        {QT_TR_NOOP("Uranus"), {ObjectKind::Planet, 6}},
+        {QT_TR_NOOP("Neptune"), {ObjectKind::Planet, 7}},
+        {QT_TR_NOOP("Triton"), {solar::SatelliteKind(7), 0}},
+        {QT_TR_NOOP("Pluto"), {ObjectKind::Planet, 8}},
+        {QT_TR_NOOP("Charon"), {solar::SatelliteKind(8), 0}},
+    };
+    return places;
+}
+
+bool SameBody(const solar::ObserverBody& a, const solar::ObserverBody& b) {
+    return a.kind == b.kind && a.index == b.index;
 }
 
 }  // namespace
@@ -51,6 +91,13 @@ void RangeSpinBox::fixup(QString& input) const {
 PlacePanel::PlacePanel(QWidget* parent) : QWidget(parent) {
     // The panels keep their natural height; the chart gets the rest.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    body_ = new QComboBox(this);
+    body_->setObjectName(QStringLiteral("observerBody"));
+    body_->setToolTip(
+        tr("The body the observer stands on; away from the Earth the chart shows the sky in the "
+           "ecliptic frame and the Earth as a body"));
+    for (const StandingPlace& p : StandingPlaces()) body_->addItem(tr(p.name));
+    connect(body_, &QComboBox::activated, this, [this](int row) { BodyChosen(row); });
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("placeName"));
     name_->setPlaceholderText(tr("Name of the place: type to find one"));
@@ -104,6 +151,7 @@ PlacePanel::PlacePanel(QWidget* parent) : QWidget(parent) {
     refusal(longitude_, tr("Longitude"));
 
     auto* form = new QFormLayout(this);
+    form->addRow(tr("Standing on"), body_);
     form->addRow(tr("Place"), name_);
     form->addRow(tr("Latitude"), latitude_);
     form->addRow(tr("Longitude"), longitude_);
@@ -132,7 +180,36 @@ void PlacePanel::Refresh() {
     height_->setValue(site.height());
     temperature_->setValue(site.temperature());
     pressure_->setValue(site.pressure());
+    const std::vector<StandingPlace> places = StandingPlaces();
+    while (body_->count() > static_cast<int>(places.size())) body_->removeItem(body_->count() - 1);
+    int row = -1;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (SameBody(places[i].body, solar::gObserverBody)) row = static_cast<int>(i);
+    }
+    if (row < 0) {
+        // A body the list does not offer (set by a project or the command
+        // line): shown by its name at the end.
+        body_->addItem(tr("Another body"));
+        row = body_->count() - 1;
+    }
+    body_->setCurrentIndex(row);
+    // The site on the Earth means nothing elsewhere.
+    const bool onEarth = solar::IsOnEarth(solar::gObserverBody);
+    for (QWidget* field : std::initializer_list<QWidget*>{name_, latitude_, longitude_, height_,
+                                                          temperature_, pressure_}) {
+        field->setEnabled(onEarth);
+    }
     refreshing_ = false;
+}
+
+void PlacePanel::BodyChosen(int row) {
+    const std::vector<StandingPlace> places = StandingPlaces();
+    if (row < 0 || static_cast<size_t>(row) >= places.size()) return;
+    if (!SameBody(places[size_t(row)].body, solar::gObserverBody)) {
+        solar::gObserverBody = places[size_t(row)].body;
+        emit PlaceChanged();
+    }
+    Refresh();
 }
 
 void PlacePanel::Refuse(QWidget* field, const QString& message) {
@@ -155,6 +232,17 @@ void PlacePanel::Edited() {
             latitude = typed->latitudeDegrees;
             longitude = typed->longitudeDegrees;
             name = CoordinatesName(latitude, longitude);
+        } else {
+            // A name alone moves the observer to the place of that name: a
+            // name never stands for coordinates it does not belong to.
+            const QString text = name_->text().trimmed();
+            if (!text.isEmpty() && !completer_->ChooseBest()) {
+                Refuse(name_, tr("No place is called “%1”: pick one from the list, or type "
+                                 "coordinates such as 48.21, 16.37")
+                                  .arg(text));
+            }
+            Refresh();
+            return;
         }
     } else if (std::fabs(latitude - shownLatitude) > 5e-5 ||
                std::fabs(longitude - shownLongitude) > 5e-5) {

@@ -1,15 +1,17 @@
-// The place panel: the observer's name of the place, geodetic latitude and
-// east longitude, height above sea level, and the temperature and pressure
-// that the refraction uses. A latitude or longitude out of range is refused
-// visibly; coordinates typed into the name field ("48.21, 16.37") set the
-// place, and coordinates changed by hand rename it after them.
+// The place panel: the body the observer stands on (the Earth, or the Moon,
+// a planet or a large satellite), the observer's name of the place,
+// geodetic latitude and east longitude, height above sea level, and the
+// temperature and pressure that the refraction uses. A latitude or longitude out of range is
+// refused visibly; coordinates typed into the name field ("48.21, 16.37") set the place, and
+// coordinates changed by hand rename it after them.
 #pragma once
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QSpinBox>
+#include <QTimer>
 #include <QWidget>
 
 namespace vantor::gui {
@@ -46,8 +48,10 @@ class PlacePanel final : public QWidget {
 
   private:
     void Edited();
+    void BodyChosen(int row);
     void Refuse(QWidget* field, const QString& message);
 
+    QComboBox* body_;
     QLineEdit* name_;
     PlaceCompleter* completer_;
     RangeSpinBox* latitude_;

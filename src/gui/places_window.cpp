@@ -4,12 +4,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "astro/angles.h"
 #include "catalog/countries.h"
 #include "catalog/text_fold.h"
+#include "gui/country_page.h"
 #include "gui/flags.h"
 #include "gui/place_completer.h"
 #include "gui/places_state.h"
@@ -48,6 +50,15 @@ QString Position(const catalog::Place& p) {
         .arg(lon < 0 ? QLatin1Char('W') : QLatin1Char('E'))
         .arg(p.height)
         .arg(ZoneText(p.zone));
+}
+
+bool AskInADialog(QWidget* parent, const QString& question) {
+    QMessageBox ask(QMessageBox::Question, QObject::tr("Delete place"), question,
+                    QMessageBox::Cancel, parent);
+    QPushButton* remove = ask.addButton(QObject::tr("&Delete"), QMessageBox::DestructiveRole);
+    ask.setDefaultButton(QMessageBox::Cancel);
+    ask.exec();
+    return ask.clickedButton() == remove;
 }
 
 }  // namespace
@@ -113,7 +124,8 @@ PlacesWindow::PlacesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     up_ = new QPushButton(tr("Move u&p"), this);
     down_ = new QPushButton(tr("Move do&wn"), this);
 
-    auto* editor = new QGroupBox(tr("Place"), this);
+    // The tab says what the editor is.
+    auto* editor = new QWidget(this);
     auto* form = new QFormLayout(editor);
     form->addRow(origin_);
     form->addRow(tr("Name"), name_);
@@ -134,13 +146,40 @@ PlacesWindow::PlacesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     order->addWidget(delete_);
     form->addRow(order);
 
+    page_ = new CountryPage(this);
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(editor, tr("Place"));
+    tabs_->addTab(page_, tr("Country"));
+    confirm_ = AskInADialog;
+
     auto* left = new QVBoxLayout;
     left->addWidget(search_);
     left->addWidget(onlyUsed_);
     left->addWidget(tree_, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 3);
-    layout->addWidget(editor, 2);
+    layout->addWidget(tabs_, 2);
+
+    // The page shows the country of the place in the editor.
+    connect(country_, &QComboBox::currentIndexChanged, this, [this] {
+        if (EditedCountry() != page_->Country()) page_->ShowCountry(EditedCountry());
+    });
+    connect(page_, &CountryPage::CountryChosen, this,
+            [this](int country) { country_->setCurrentIndex(country_->findData(country)); });
+    connect(page_, &CountryPage::CapitalChosen, this, [this](const catalog::GazetteerEntry& town) {
+        catalog::PlaceMatch match;
+        match.source = catalog::PlaceSource::kGazetteer;
+        match.name = town.name;
+        match.region = town.region;
+        match.country = town.country;
+        match.countryName = catalog::CountryName(town.country);
+        match.latitudeDeg = town.latitudeDeg;
+        match.longitudeDeg = town.longitudeDeg;
+        match.height = town.height;
+        match.timeZone = town.timeZone;
+        ShowMatch(match);
+        tabs_->setCurrentWidget(tabs_->widget(0));
+    });
 
     connect(completer_, &PlaceCompleter::Chosen, this, &PlacesWindow::ShowMatch);
     connect(search_, &QLineEdit::returnPressed, completer_, &PlaceCompleter::ChooseBest);
@@ -189,6 +228,8 @@ void PlacesWindow::Rebuild() {
         }
     }
     if (selected) SelectPlace(selected->first, selected->second);
+    // The page counts the user's places: keep it up to date.
+    page_->ShowCountry(page_->Country() ? page_->Country() : EditedCountry());
     UpdateButtons();
 }
 
@@ -218,12 +259,16 @@ void PlacesWindow::SelectionChanged() {
     const int country = items.front()->data(0, kCountryRole).toInt();
     const int index = items.front()->data(0, kIndexRole).toInt();
     if (index < 0) {
-        // A country: the editor keeps its place and takes the country, ready to add.
+        // A country: the editor keeps its place and takes the country, ready
+        // to add; its fact page comes to the front.
         country_->setCurrentIndex(country_->findData(country));
+        if (page_->Country() != country) page_->ShowCountry(country);
+        tabs_->setCurrentWidget(page_);
         return UpdateButtons();
     }
     const catalog::Place& place = UserPlaces().Of(country)[static_cast<std::size_t>(index)];
     origin_->setText(tr("One of your places"));
+    tabs_->setCurrentIndex(0);
     ShowInEditor(place, country, NamedZoneOfUserPlace(place));
 }
 
@@ -321,6 +366,12 @@ void PlacesWindow::DeletePlace() {
     const auto selected = SelectedPlace();
     if (!selected) return;
     auto& list = UserPlaces().Of(selected->first);
+    const QString name = QString::fromStdString(
+        catalog::ToUtf8(list[static_cast<std::size_t>(selected->second)].name));
+    const QString question =
+        tr("Delete “%1” from your places in %2?\nThe places file is saved at once.")
+            .arg(name, QString::fromStdString(catalog::CountryName(selected->first)));
+    if (confirm_ && !confirm_(this, question)) return;
     list.erase(list.begin() + selected->second);
     Save();
     tree_->clearSelection();

@@ -1,8 +1,9 @@
 // The places window: the user's observing places under their countries,
 // each country with its flag; adding, editing, deleting and moving places; a
 // search over the user's places and the gazetteer with completion as the
-// user types; and "Use", which makes a place the observer's site and zone.
-// Every change is saved at once.
+// user types; "Use", which makes a place the observer's site and zone; and
+// each country's fact page. Every change is saved at once; a place is
+// deleted only after the user confirms it.
 #pragma once
 
 #include <QCheckBox>
@@ -12,14 +13,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 #include "catalog/place_search.h"
 
 namespace vantor::gui {
 
+class CountryPage;
 class PlaceCompleter;
 
 class PlacesWindow final : public QWidget {
@@ -40,6 +44,15 @@ class PlacesWindow final : public QWidget {
     // The place the editor shows, as it would be stored.
     catalog::Place EditedPlace() const;
     int EditedCountry() const;
+    // The fact page of the country in the editor, and the tabs that hold it
+    // beside the editor.
+    CountryPage* Page() const { return page_; }
+    QTabWidget* Tabs() const { return tabs_; }
+
+    // Asks the user before a place is deleted (a question, true to go on);
+    // a dialog unless replaced (tests).
+    using Confirmation = std::function<bool(QWidget* parent, const QString& question)>;
+    void SetConfirmation(Confirmation confirm) { confirm_ = std::move(confirm); }
 
   public slots:
     void AddPlace();
@@ -80,6 +93,9 @@ class PlacesWindow final : public QWidget {
     QPushButton* delete_;
     QPushButton* up_;
     QPushButton* down_;
+    QTabWidget* tabs_;
+    CountryPage* page_;
+    Confirmation confirm_;
     std::string shownTimeZone_;  // the named zone of the place in the editor
 };
 

@@ -361,6 +361,9 @@ QWidget* PreferencesDialog::SolarSystemPage() {
     form->addRow(b.Check(tr("Sun, Moon and planets"), s.layerOn));
     form->addRow(b.Check(tr("Moon and satellites"), s.moonAndSatellites));
     form->addRow(b.Check(tr("Labels"), s.labels));
+    QCheckBox* textures = b.Check(tr("Surface textures on the globes"), s.textures);
+    textures->setObjectName(QStringLiteral("solarTextures"));
+    form->addRow(textures);
     form->addRow(tr("Magnitude limit"), b.Int(s.magnitudeLimit, -30, 30, tr(" mag")));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(tr("Shown")), 0, 1);

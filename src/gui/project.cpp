@@ -5,22 +5,30 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "astro/angles.h"
 #include "gui/places_state.h"
 #include "gui/time_steps.h"
 #include "shell/buffered_file.h"
+#include "shell/data_file.h"
 #include "shell/locale.h"
 
 namespace vantor::gui {
 namespace {
 
+// Written in a fixed key order for people reading the file; read into
+// sorted maps, whose look-ups stay fast on a hostile file with many keys.
 using Json = nlohmann::ordered_json;
+using JsonIn = nlohmann::json;
 
 constexpr double kDeg = astro::kRadiansToDegrees;
+// A project is a few kilobytes: two levels of objects, some hundred values.
+constexpr size_t kLargestProject = 1 << 20;
+constexpr int kDeepestProject = 8;
+constexpr size_t kMostProjectValues = 20000;
 constexpr double kRad = astro::kDegreesToRadians;
 
 // ---- writing ----
@@ -156,36 +164,41 @@ class Reader {
 
     // The object at key, or null when it is absent (its values keep their
     // defaults); an error when it is there but not an object.
-    const Json* Object(const Json& parent, const std::string& key, const std::string& path) {
+    const JsonIn* Object(const JsonIn& parent, const std::string& key, const std::string& path) {
         if (Failed() || !parent.contains(key)) return nullptr;
-        const Json& v = parent.at(key);
+        const JsonIn& v = parent.at(key);
         if (!v.is_object()) return Fail(Join(path, key), "an object"), nullptr;
         return &v;
     }
 
-    void Bool(const Json* obj, const char* key, const std::string& path, bool& out) {
-        const Json* v = Value(obj, key);
+    void Bool(const JsonIn* obj, const char* key, const std::string& path, bool& out) {
+        const JsonIn* v = Value(obj, key);
         if (v == nullptr) return;
         if (!v->is_boolean()) return Fail(Join(path, key), "true or false");
         out = v->get<bool>();
     }
 
-    void Int(const Json* obj, const char* key, const std::string& path, int& out, int low,
+    void Int(const JsonIn* obj, const char* key, const std::string& path, int& out, int low,
              int high) {
-        const Json* v = Value(obj, key);
+        const JsonIn* v = Value(obj, key);
         if (v == nullptr) return;
         const std::string expected =
             "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
         if (!v->is_number_integer()) return Fail(Join(path, key), expected);
+        // A number beyond the signed range is read as unsigned; it must not
+        // wrap round into the range.
+        if (v->is_number_unsigned() &&
+            v->get<unsigned long long>() > static_cast<unsigned long long>(high))
+            return Fail(Join(path, key), expected);
         const auto n = v->get<long long>();
         if (n < low || n > high) return Fail(Join(path, key), expected);
         out = static_cast<int>(n);
     }
 
     // A number in [low, high], scaled on reading (degrees to radians).
-    void Real(const Json* obj, const char* key, const std::string& path, double& out, double low,
+    void Real(const JsonIn* obj, const char* key, const std::string& path, double& out, double low,
               double high, double scale = 1.0, bool lowOpen = false) {
-        const Json* v = Value(obj, key);
+        const JsonIn* v = Value(obj, key);
         if (v == nullptr) return;
         std::ostringstream expected;
         expected << "a number " << (lowOpen ? "above " : "from ") << low << " to " << high;
@@ -196,9 +209,9 @@ class Reader {
         out = x * scale;
     }
 
-    void Text(const Json* obj, const char* key, const std::string& path, std::string& out,
+    void Text(const JsonIn* obj, const char* key, const std::string& path, std::string& out,
               size_t longest) {
-        const Json* v = Value(obj, key);
+        const JsonIn* v = Value(obj, key);
         if (v == nullptr) return;
         if (!v->is_string() || v->get_ref<const std::string&>().size() > longest)
             return Fail(Join(path, key), "a text of at most " + std::to_string(longest) + " bytes");
@@ -206,9 +219,9 @@ class Reader {
     }
 
     template <size_t N>
-    void FlagArray(const Json* obj, const char* key, const std::string& path,
+    void FlagArray(const JsonIn* obj, const char* key, const std::string& path,
                    std::array<bool, N>& out) {
-        const Json* v = Value(obj, key);
+        const JsonIn* v = Value(obj, key);
         if (v == nullptr) return;
         const std::string expected = "a list of " + std::to_string(N) + " true or false values";
         if (!v->is_array() || v->size() != N) return Fail(Join(path, key), expected);
@@ -220,13 +233,14 @@ class Reader {
         out = flags;
     }
 
-    void Colour(const Json& v, const std::string& where, chart::Rgb& out) {
+    void Colour(const JsonIn& v, const std::string& where, chart::Rgb& out) {
         const char* expected = "a list of three whole numbers from 0 to 255";
         if (!v.is_array() || v.size() != 3) return Fail(where, expected);
         uint8_t c[3];
         for (size_t i = 0; i < 3; ++i) {
             if (!v[i].is_number_integer() || v[i].get<long long>() < 0 ||
-                v[i].get<long long>() > 255)
+                v[i].get<long long>() > 255 ||
+                (v[i].is_number_unsigned() && v[i].get<unsigned long long>() > 255))
                 return Fail(where, expected);
             c[i] = static_cast<uint8_t>(v[i].get<int>());
         }
@@ -245,7 +259,7 @@ class Reader {
     }
 
   private:
-    const Json* Value(const Json* obj, const char* key) const {
+    const JsonIn* Value(const JsonIn* obj, const char* key) const {
         if (Failed() || obj == nullptr || !obj->contains(key)) return nullptr;
         return &obj->at(key);
     }
@@ -253,15 +267,15 @@ class Reader {
     std::string error_;
 };
 
-void ReadInstant(Reader& r, const Json& root, ProjectState& s) {
-    const Json* o = r.Object(root, "instant", "");
+void ReadInstant(Reader& r, const JsonIn& root, ProjectState& s) {
+    const JsonIn* o = r.Object(root, "instant", "");
     if (o == nullptr) return;
     const std::string p = "instant";
     int year = s.time.year(), month = int(s.time.month()), day = int(s.time.day());
     int hours = int(s.time.hours()), minutes = int(s.time.minutes()),
         seconds = int(s.time.seconds());
     double zone = s.time.zone();
-    r.Int(o, "year", p, year, -999999, 999999);
+    r.Int(o, "year", p, year, astro::kEarliestYear, astro::kLatestYear);
     r.Int(o, "month", p, month, 1, 12);
     r.Int(o, "day", p, day, 1, 31);
     r.Int(o, "hours", p, hours, 0, 23);
@@ -283,8 +297,8 @@ void ReadInstant(Reader& r, const Json& root, ProjectState& s) {
     s.time = t;
 }
 
-void ReadPlace(Reader& r, const Json& root, ProjectState& s) {
-    const Json* o = r.Object(root, "place", "");
+void ReadPlace(Reader& r, const JsonIn& root, ProjectState& s) {
+    const JsonIn* o = r.Object(root, "place", "");
     if (o == nullptr) return;
     const std::string p = "place";
     double latitude = s.observer.latitude(), longitude = s.observer.longitude();
@@ -306,8 +320,8 @@ void ReadPlace(Reader& r, const Json& root, ProjectState& s) {
     s.observer = site;
 }
 
-void ReadCorrections(Reader& r, const Json& root, ProjectState& s) {
-    const Json* o = r.Object(root, "corrections", "");
+void ReadCorrections(Reader& r, const JsonIn& root, ProjectState& s) {
+    const JsonIn* o = r.Object(root, "corrections", "");
     const std::string p = "corrections";
     astro::CorrectionSettings& c = s.corrections;
     r.Bool(o, "topocentric", p, c.ApplyTopocentric);
@@ -319,17 +333,17 @@ void ReadCorrections(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(o, "lightTime", p, c.ApplyLightTime);
     r.Bool(o, "annualAberration", p, c.ApplyAnnualAberration);
     r.Bool(o, "diurnalAberration", p, c.ApplyDiurnalAberration);
-    const Json* d = r.Object(root, "display", "");
+    const JsonIn* d = r.Object(root, "display", "");
     r.Bool(d, "azimuthFromNorth", "display", s.display.AzimuthFromNorth);
 }
 
-void ReadView(Reader& r, const Json& chartObject, chart::ChartView& v) {
-    const Json* view = r.Object(chartObject, "view", "chart");
+void ReadView(Reader& r, const JsonIn& chartObject, chart::ChartView& v) {
+    const JsonIn* view = r.Object(chartObject, "view", "chart");
     if (view == nullptr) return;
     const std::string base = "chart.view";
     const auto frame = [&](const char* name, const char* lonKey, const char* latKey, double& lon,
                            double& lat, double& field) {
-        const Json* f = r.Object(*view, name, base);
+        const JsonIn* f = r.Object(*view, name, base);
         const std::string p = base + "." + name;
         r.Real(f, lonKey, p, lon, -360.0, 360.0, kRad);
         r.Real(f, latKey, p, lat, -90.0, 90.0, kRad);
@@ -342,14 +356,14 @@ void ReadView(Reader& r, const Json& chartObject, chart::ChartView& v) {
           v.horizontalField);
     frame("ecliptic", "longitude", "latitude", v.eclipticLongitude, v.eclipticLatitude,
           v.eclipticField);
-    const Json* space = r.Object(*view, "space", base);
+    const JsonIn* space = r.Object(*view, "space", base);
     const std::string p = base + ".space";
     r.Real(space, "field", p, v.spaceField, 0.0, 170.0, kRad, true);
     r.Real(space, "first", p, v.spaceFirst, -360.0, 360.0, kRad);
     r.Real(space, "elevation", p, v.spaceElevation, -90.0, 90.0, kRad);
     r.Real(space, "rotation", p, v.spaceRotation, -360.0, 360.0, kRad);
     if (space != nullptr && space->contains("target") && !r.Failed()) {
-        const Json& t = space->at("target");
+        const JsonIn& t = space->at("target");
         bool ok = t.is_array() && t.size() == 3;
         for (size_t i = 0; ok && i < 3; ++i)
             ok = t[i].is_number() && std::isfinite(t[i].get<double>());
@@ -358,8 +372,8 @@ void ReadView(Reader& r, const Json& chartObject, chart::ChartView& v) {
     }
 }
 
-void ReadChart(Reader& r, const Json& root, ProjectState& s) {
-    const Json* c = r.Object(root, "chart", "");
+void ReadChart(Reader& r, const JsonIn& root, ProjectState& s) {
+    const JsonIn* c = r.Object(root, "chart", "");
     if (c == nullptr) return;
     const std::string p = "chart";
     int mode = static_cast<int>(s.mode);
@@ -367,14 +381,14 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     s.mode = static_cast<chart::ChartMode>(mode);
     ReadView(r, *c, s.view);
 
-    const Json* o = r.Object(*c, "orientation", p);
+    const JsonIn* o = r.Object(*c, "orientation", p);
     r.Bool(o, "mirrorLeftRight", p + ".orientation", s.orientation.mirrorLeftRight);
     r.Bool(o, "mirrorTopBottom", p + ".orientation", s.orientation.mirrorTopBottom);
 
-    const Json* colours = r.Object(*c, "colours", p);
+    const JsonIn* colours = r.Object(*c, "colours", p);
     const std::string cp = p + ".colours";
     if (colours != nullptr && colours->contains("palette") && !r.Failed()) {
-        const Json& palette = colours->at("palette");
+        const JsonIn& palette = colours->at("palette");
         if (!palette.is_array() || palette.size() != s.colours.palette.size()) {
             r.Fail(cp + ".palette",
                    "a list of " + std::to_string(s.colours.palette.size()) + " colours");
@@ -388,7 +402,7 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(colours, "nightMode", cp, s.colours.nightMode);
     r.Bool(colours, "inverted", cp, s.colours.inverted);
 
-    const Json* st = r.Object(*c, "stars", p);
+    const JsonIn* st = r.Object(*c, "stars", p);
     const std::string sp = p + ".stars";
     chart::StarSettings& stars = s.stars;
     r.Bool(st, "on", sp, stars.starsOn);
@@ -414,7 +428,7 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(st, "bayerLetters", sp, stars.bayerLetters);
     r.Bool(st, "flamsteedNumbers", sp, stars.flamsteedNumbers);
 
-    const Json* ds = r.Object(*c, "deepSky", p);
+    const JsonIn* ds = r.Object(*c, "deepSky", p);
     const std::string dp = p + ".deepSky";
     r.Bool(ds, "on", dp, s.deepSky.objectsOn);
     r.Bool(ds, "labels", dp, s.deepSky.labels);
@@ -424,7 +438,7 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.FlagArray(ds, "showType", dp, s.deepSky.showType);
     r.Bool(ds, "showUntyped", dp, s.deepSky.showUntyped);
 
-    const Json* g = r.Object(*c, "grids", p);
+    const JsonIn* g = r.Object(*c, "grids", p);
     const std::string gp = p + ".grids";
     int grid = static_cast<int>(s.grids.grid);
     r.Int(g, "grid", gp, grid, 0, 4);
@@ -437,7 +451,7 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Int(g, "step", gp, s.grids.step, 1, 30);
     r.Bool(g, "smoothLines", gp, s.grids.smoothLines);
 
-    const Json* k = r.Object(*c, "constellations", p);
+    const JsonIn* k = r.Object(*c, "constellations", p);
     const std::string kp = p + ".constellations";
     r.Bool(k, "figures", kp, s.constellations.figures);
     r.FlagArray(k, "figureOn", kp, s.constellations.figureOn);
@@ -446,7 +460,7 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Int(k, "labels", kp, labels, 0, 3);
     s.constellations.labels = static_cast<chart::ConstellationLabels>(labels);
 
-    const Json* ss = r.Object(*c, "solarSystem", p);
+    const JsonIn* ss = r.Object(*c, "solarSystem", p);
     const std::string ssp = p + ".solarSystem";
     chart::SolarSystemSettings& sol = s.solarSystem;
     r.Bool(ss, "on", ssp, sol.layerOn);
@@ -462,21 +476,21 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
     r.Bool(ss, "showMoon", ssp, sol.showMoon);
     r.Bool(ss, "labelMoon", ssp, sol.labelMoon);
 
-    const Json* mb = r.Object(*c, "minorBodies", p);
+    const JsonIn* mb = r.Object(*c, "minorBodies", p);
     const std::string mbp = p + ".minorBodies";
     r.Bool(mb, "on", mbp, s.minorBodies.show);
     r.Bool(mb, "labels", mbp, s.minorBodies.labels);
     r.Real(mb, "magnitudeLimit", mbp, s.minorBodies.magnitudeLimit, -30.0, 40.0);
     r.Int(mb, "labelledBodies", mbp, s.minorBodies.labelledBodies, 0, 100000);
     r.Int(mb, "orbits", mbp, s.minorBodies.orbits, 0, 10000);
-    const Json* sky = r.Object(*c, "sky", p);
+    const JsonIn* sky = r.Object(*c, "sky", p);
     int ground = static_cast<int>(s.sky.ground);
     r.Int(sky, "ground", p + ".sky", ground, 0, 2);
     s.sky.ground = static_cast<chart::GroundStyle>(ground);
     r.Bool(sky, "daylight", p + ".sky", s.sky.daylight);
 
     if (c->contains("labelFonts") && !r.Failed()) {
-        const Json& fonts = c->at("labelFonts");
+        const JsonIn& fonts = c->at("labelFonts");
         const std::string fp = p + ".labelFonts";
         if (!fonts.is_array() || fonts.size() != s.labels.fonts.size()) {
             r.Fail(fp, "a list of " + std::to_string(s.labels.fonts.size()) + " fonts");
@@ -495,7 +509,7 @@ void ReadChart(Reader& r, const Json& root, ProjectState& s) {
         }
     }
 
-    const Json* opt = r.Object(*c, "options", p);
+    const JsonIn* opt = r.Object(*c, "options", p);
     r.Bool(opt, "statusLine", p + ".options", s.options.statusLine);
     r.Bool(opt, "finderCircles", p + ".options", s.options.finderCircles);
     r.Bool(opt, "zoomToObject", p + ".options", s.options.zoomToObject);
@@ -510,8 +524,8 @@ bool UsableAddress(const std::string& url) {
            std::none_of(url.begin(), url.end(), [](char c) { return (unsigned char)c < 32; });
 }
 
-void ReadDownloads(Reader& r, const Json& root, ProjectState& s) {
-    const Json* o = r.Object(root, "downloads", "");
+void ReadDownloads(Reader& r, const JsonIn& root, ProjectState& s) {
+    const JsonIn* o = r.Object(root, "downloads", "");
     const std::string p = "downloads";
     minor::DownloadSettings& d = s.downloads;
     for (const auto& [key, url] : {std::pair{"asteroidCatalogue", &d.asteroidCatalogueUrl},
@@ -639,19 +653,38 @@ std::string WriteProjectJson(const ProjectState& s) {
           {"cometElements", s.downloads.cometElementsUrl},
           {"timeoutSeconds", s.downloads.timeoutSeconds}}},
     };
-    return root.dump(2) + "\n";
+    // Names typed by the user or read from files may hold invalid UTF-8;
+    // JSON gets the replacement character instead.
+    return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 ProjectReadResult ReadProjectJson(std::string_view text) {
     ProjectReadResult result;
-    Json root;
+    if (text.size() > kLargestProject) {
+        result.error = "too large for a project (" + std::to_string(text.size()) + " bytes)";
+        return result;
+    }
+    JsonIn root;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
+        // Counted while it is parsed: a text far deeper or with far more
+        // values than a project is refused before it costs time.
+        size_t values = 0;
+        const JsonIn::parser_callback_t limits = [&values](int depth, JsonIn::parse_event_t,
+                                                           JsonIn&) {
+            if (depth > kDeepestProject || ++values > kMostProjectValues)
+                throw std::length_error("nested too deeply or too many values for a project");
+            return true;
+        };
+        root = JsonIn::parse(text.begin(), text.end(), limits);
+    } catch (const JsonIn::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: ...",
+        // or a number beyond a double ("out_of_range.406: number overflow").
         std::string what = e.what();
         if (const size_t at = what.find("] "); at != std::string::npos) what.erase(0, at + 2);
         result.error = "not a valid JSON text: " + what;
+        return result;
+    } catch (const std::length_error& e) {
+        result.error = e.what();
         return result;
     }
     if (!root.is_object() || !root.contains("format") || root.at("format") != kProjectFormatName) {
@@ -687,26 +720,23 @@ ProjectReadResult ReadProjectJson(std::string_view text) {
 
 ProjectReadResult LoadProjectFile(const std::filesystem::path& file) {
     ProjectReadResult result;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        const int error = errno;
-        result.fileMissing = error == ENOENT;
-        result.error = std::string(std::strerror(error));
+    std::string reason;
+    const auto text = shell::ReadTextFile(file, kLargestProject, reason);
+    if (!text) {
+        result.fileMissing = errno == ENOENT;
+        result.error = errno == EFBIG ? "too large for a project (it " + reason + ")" : reason;
         return result;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        result.error = std::string(std::strerror(errno));
-        return result;
-    }
-    constexpr size_t kLargestProject = 4 << 20;  // a project is a few kilobytes
-    const std::string text = content.str();
-    if (text.size() > kLargestProject) {
-        result.error = "too large for a project (" + std::to_string(text.size()) + " bytes)";
-        return result;
-    }
-    return ReadProjectJson(text);
+    return ReadProjectJson(*text);
+}
+
+std::optional<std::filesystem::path> KeepUnreadableAside(const std::filesystem::path& file) {
+    std::filesystem::path aside = file;
+    aside += ".unreadable";
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) return std::nullopt;
+    return aside;
 }
 
 bool SaveProjectFile(const std::filesystem::path& file, const ProjectState& state,
@@ -714,6 +744,11 @@ bool SaveProjectFile(const std::filesystem::path& file, const ProjectState& stat
     const std::string text = WriteProjectJson(state);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+        // The directory's own failure, not the missing file it leads to.
+        error = "cannot create the folder " + file.parent_path().string() + ": " + ec.message();
+        return false;
+    }
     auto out = shell::BufferedFile::Open(file, shell::FileMode::kReplace, 16384);
     if (!out) {
         error = std::strerror(errno);

@@ -78,6 +78,11 @@ ProjectReadResult ReadProjectJson(std::string_view text);
 // Reads a project file; fileMissing is set when there is no such file.
 ProjectReadResult LoadProjectFile(const std::filesystem::path& file);
 
+// Renames a project that cannot be read to its name + ".unreadable", so that
+// the next start does not meet it again; the new name, or none when the
+// rename failed.
+std::optional<std::filesystem::path> KeepUnreadableAside(const std::filesystem::path& file);
+
 // Writes the file in one step (a failed save leaves the previous file);
 // false with the reason in `error`.
 bool SaveProjectFile(const std::filesystem::path& file, const ProjectState& state,

@@ -1,5 +1,7 @@
 #include "gui/qt_raster.h"
 
+#include "shell/data_file.h"
+
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -426,9 +428,16 @@ void QtRaster::DrawImage(int x, int y, int width, int height, std::span<const ui
     painter_.drawImage(QPoint(x, y), image);
 }
 
+QImage ReadImageFile(const std::filesystem::path& file, std::uint64_t largest) {
+    std::string reason;
+    const auto bytes = shell::ReadDataFile(file, largest, reason);
+    if (!bytes) return {};
+    return QImage::fromData(bytes->data(), static_cast<int>(bytes->size()));
+}
+
 bool QtRaster::LoadStarShapeSheet(const std::filesystem::path& file) {
     generatedSheetRatio_ = 0.0;
-    QImage sheet(QString::fromStdString(file.string()));
+    const QImage sheet = ReadImageFile(file);
     if (sheet.isNull() || sheet.width() < kSheetColumns || sheet.height() < kSheetRows) {
         return false;
     }

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -114,6 +115,11 @@ class QtRaster final : public chart::Raster {
     double generatedSheetRatio_ = 0.0;  // 0: no generated sheet
 };
 
+// A picture from a file of the program directory or the user's: read only
+// when it is a regular file of at most `largest` bytes (shell/data_file.h),
+// so that a FIFO or a device in its place never blocks or fills the memory;
+// a null image otherwise, as for a file that is not a picture.
+QImage ReadImageFile(const std::filesystem::path& file, std::uint64_t largest = 64u << 20);
 // The star shapes of the chart settings: the sheet named there, below
 // Data/Starshape/ of the program directory, when it loads; otherwise the
 // generated shapes for the pixel ratio.

@@ -4,6 +4,8 @@
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QUrl>
+
+#include "shell/data_file.h"
 #endif
 
 namespace vantor::gui {
@@ -16,6 +18,9 @@ class QtSoundPlayer final : public shell::SoundPlayer {
         // The previous cue's player goes with its sound.
         player_.reset();
         output_.reset();
+        // Only a regular file of a sound's size is handed to the player.
+        std::string reason;
+        if (!shell::OpenDataFile(file, 16u << 20, reason)) return;
         output_ = std::make_unique<QAudioOutput>();
         player_ = std::make_unique<QMediaPlayer>();
         player_->setAudioOutput(output_.get());

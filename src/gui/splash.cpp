@@ -1,11 +1,11 @@
 #include "gui/splash.h"
 
 #include <QApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
 
+#include "gui/qt_raster.h"
 #include "shell/progdir.h"
 
 namespace vantor::gui {
@@ -14,9 +14,7 @@ namespace {
 constexpr const char* kVersion = "0.1.0";
 
 QPixmap LoadPicture(const char* name) {
-    QImageReader reader(QString::fromStdString(shell::ProgPath(name).string()));
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QImage image = ReadImageFile(shell::ProgPath(name));
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
 }
 

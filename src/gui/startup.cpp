@@ -37,6 +37,7 @@
 #include "gui/time_steps.h"
 #include "minor/state.h"
 #include "shell/data_error.h"
+#include "shell/data_file.h"
 #include "shell/environment.h"
 #include "shell/error_reporters.h"
 #include "shell/exit_handler.h"
@@ -305,16 +306,30 @@ void SetClockFromLocale(Session& s) {
     ResetObserverToDefaultPlace();
 }
 
+// Saves go through a temporary file beside their target; one that a killed
+// save left behind is removed before the files are read.
+void RemoveInterruptedSaves() {
+    if (const std::filesystem::path project = DefaultProjectPath(); !project.empty())
+        shell::RemoveStaleTemporaries(project);
+    for (std::string_view name : {shell::kEnvScreenmode, shell::kEnvToolbar, shell::kEnvScreenbar,
+                                  shell::kEnvBackdrop, shell::kEnvMouseCoords}) {
+        if (const auto path = shell::EnvironmentVariablePath(name))
+            shell::RemoveStaleTemporaries(*path);
+    }
+    shell::RemoveStaleTemporaries(shell::ProgPath("PROGDIR:User/placeV54.data"));
+}
+
 // Step 26: the project named on the command line, else the saved state.
 void LoadStartProject(Session& s) {
     s.Step("start project");
+    RemoveInterruptedSaves();
     const shell::StartupOptions& options = s.commandLine->options;
     if (!options.projectName.empty()) {
         // A name that does not exist is passed over silently.
         s.window->LoadProject(options.projectName, true);
     } else if (!options.noStartupProject) {
         const std::filesystem::path file = DefaultProjectPath();
-        if (!file.empty()) s.window->LoadProject(file, true);
+        if (!file.empty()) s.window->LoadProject(file, true, true);
     }
     s.window->StateChanged();
     s.window->MarkStartingState();
@@ -452,6 +467,9 @@ int RunDesktop(int argc, char** argv) {
         status = RunStartup(session);
     } catch (const std::bad_alloc&) {
         shell::ReportMemoryError();
+        status = kFailed;
+    } catch (const std::exception& e) {
+        shell::ReportError(std::string("Internal error: ") + e.what());
         status = kFailed;
     }
     exits.ReleaseAll();

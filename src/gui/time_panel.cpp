@@ -29,7 +29,9 @@ TimePanel::TimePanel(QWidget* parent) : QWidget(parent) {
     // The panels keep their natural height; the chart gets the rest.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // Years use historical numbering: there is no year 0 (-1 is 1 BC).
-    year_ = MakeSpin(-99999, 99999, this, tr("Year (-1 is 1 BC; there is no year 0)"));
+    // Only the years the ephemeris covers can be set.
+    year_ = MakeSpin(astro::kEarliestYear, astro::kLatestYear, this,
+                     tr("Year (-1 is 1 BC; there is no year 0)"));
     month_ = MakeSpin(1, 12, this, tr("Month"));
     day_ = MakeSpin(1, 31, this, tr("Day"));
     hours_ = MakeSpin(0, 23, this, tr("Hours"));

@@ -34,7 +34,7 @@ bool MoveCalendarMonths(astro::CivilTime& time, long months) {
     const long newAstronomical = static_cast<long>(std::floor(static_cast<double>(index) / 12.0));
     const int month = static_cast<int>(index - newAstronomical * 12) + 1;
     const long year = newAstronomical > 0 ? newAstronomical : newAstronomical - 1;
-    if (year < -999999 || year > 999999) return false;
+    if (year < astro::kEarliestYear || year > astro::kLatestYear) return false;
     int day = static_cast<int>(time.day());
     const int last = astro::DaysInMonth(month, static_cast<int>(year));
     if (day > last) day = last;

@@ -1,8 +1,11 @@
 #include "minor/asteroid_catalogue.h"
 
+#include "shell/data_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <sstream>
 
 #include <algorithm>
 #include <cerrno>
@@ -382,7 +385,8 @@ std::string RecoverLocked(const fs::path& orbits) {
     std::error_code ec;
     const fs::path journal = orbits / kJournalName;
     if (fs::exists(journal, ec)) {
-        std::ifstream in(journal);
+        std::string reason;
+        std::istringstream in(shell::ReadTextFile(journal, 4096, reason).value_or(""));
         std::string word;
         unsigned files = 0;
         if (!(in >> word >> files) || word != "files") {

@@ -107,12 +107,6 @@ double EarthDistanceKm(const PreparedOrbit& orbit, double t) {
     return astro::Length(orbit.PositionAt(t) - EarthAt(t)) * kAu;
 }
 
-double UniversalFromTerrestrial(double julianDayTT) {
-    double ut = julianDayTT;
-    for (int round = 0; round < 3; ++round) ut = julianDayTT - astro::DeltaT(ut) / 86400.0;
-    return ut;
-}
-
 ApproachSearch FindCloseApproaches(std::span<const NodePHA> nodes, double fromTT, double toTT,
                                    double maxKm, const SearchProgress& progress,
                                    std::stop_token stop) {
@@ -152,7 +146,7 @@ ApproachSearch FindCloseApproaches(std::span<const NodePHA> nodes, double fromTT
             a.name = std::string(nodes[n].record.Name());
             a.node = n;
             a.julianDayTT = t;
-            a.julianDayUT = UniversalFromTerrestrial(t);
+            a.julianDayUT = astro::UniversalFromTerrestrial(t);
             a.distanceKm = d;
             a.speedKmPerSecond = RelativeSpeedKmPerSecond(orbit, t);
             search.approaches.push_back(std::move(a));

@@ -1,5 +1,7 @@
 #include "minor/orbit_database.h"
 
+#include "shell/data_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -112,12 +114,14 @@ std::vector<fs::path> OrbitFilesIn(const fs::path& directory) {
 
 OrbitFileContents ReadOrbitFile(const fs::path& path) {
     OrbitFileContents out;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         std::fclose);
-    if (!file) {
-        out.error = path.string() + ": " + std::strerror(errno);
+    // Only a regular file of an orbit file's size is read.
+    std::string reason;
+    auto opened = shell::OpenDataFile(path, 1ull << 30, reason);
+    if (!opened) {
+        out.error = path.string() + ": " + reason;
         return out;
     }
+    const shell::FileStream& file = opened->stream;
     std::vector<std::byte> bytes;
     std::byte chunk[1 << 16];
     for (;;) {

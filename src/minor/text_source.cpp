@@ -1,5 +1,7 @@
 #include "minor/text_source.h"
 
+#include "shell/data_file.h"
+
 #include <zlib.h>
 
 #include <cerrno>
@@ -8,6 +10,10 @@
 
 namespace vantor::minor {
 namespace {
+
+// The asteroid orbit file is some hundreds of megabytes unpacked; a source
+// far larger is not one.
+constexpr std::uint64_t kLargestTextSource = 4ull << 30;
 
 constexpr std::size_t kInputChunk = 1 << 20;
 constexpr std::size_t kTextBuffer = 4 << 20;
@@ -28,14 +34,16 @@ struct TextSource::Inflater {
 std::unique_ptr<TextSource> TextSource::Open(const std::filesystem::path& path,
                                              std::string& error) {
     std::unique_ptr<TextSource> source(new TextSource());
-    source->file_ = std::fopen(path.c_str(), "rb");
-    if (source->file_ == nullptr) {
-        error = path.string() + ": " + std::strerror(errno);
+    // Only a regular file: a FIFO or a device in its place is refused
+    // rather than read for ever.
+    std::string reason;
+    auto opened = shell::OpenDataFile(path, kLargestTextSource, reason);
+    if (!opened) {
+        error = path.string() + ": " + reason;
         return nullptr;
     }
-    std::error_code ec;
-    source->fileSize_ = std::filesystem::file_size(path, ec);
-    if (ec) source->fileSize_ = 0;
+    source->file_ = opened->stream.release();
+    source->fileSize_ = opened->size;
     source->input_.resize(kInputChunk);
     source->buffer_.resize(kTextBuffer);
     // The gzip magic decides; anything else is read as plain text.

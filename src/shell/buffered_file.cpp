@@ -1,5 +1,7 @@
 #include "shell/buffered_file.h"
 
+#include "shell/data_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,13 +46,18 @@ std::FILE* OpenTemporaryBeside(const std::filesystem::path& target,
 }  // namespace
 
 std::optional<BufferedFile> BufferedFile::Open(const std::filesystem::path& name, FileMode mode,
-                                               std::size_t bufferSize) {
+                                               std::size_t bufferSize, std::uint64_t largest) {
     std::FILE* stream = nullptr;
     std::filesystem::path temporary;
     switch (mode) {
-        case FileMode::kRead:
-            stream = std::fopen(name.c_str(), "rb");
+        case FileMode::kRead: {
+            // Only a regular file: a directory, a FIFO or a device is one
+            // that cannot be opened, rather than a read that fails or blocks.
+            std::string reason;
+            auto file = OpenDataFile(name, largest, reason);
+            if (file) stream = file->stream.release();
             break;
+        }
         case FileMode::kWrite:
             stream = std::fopen(name.c_str(), "wb");
             break;
@@ -59,14 +66,6 @@ std::optional<BufferedFile> BufferedFile::Open(const std::filesystem::path& name
             break;
     }
     if (stream == nullptr) return std::nullopt;
-    // A directory opens for reading but cannot be read; refuse it here so that
-    // callers see "cannot be opened" rather than a failing first read.
-    struct stat info {};
-    if (::fstat(::fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
-        errno = EISDIR;
-        return std::nullopt;
-    }
     return BufferedFile(stream, mode, name, std::move(temporary),
                         bufferSize == 0 ? kDefaultBufferSize : bufferSize);
 }
@@ -208,8 +207,8 @@ void BufferedFile::Abandon() {
 }
 
 std::optional<BufferedFile> OpenBuffered(const std::filesystem::path& name, FileMode mode,
-                                         std::size_t bufferSize) {
-    return BufferedFile::Open(name, mode, bufferSize);
+                                         std::size_t bufferSize, std::uint64_t largest) {
+    return BufferedFile::Open(name, mode, bufferSize, largest);
 }
 
 bool CloseBuffered(BufferedFile& file) {

@@ -39,9 +39,12 @@ enum class FileMode {
 
 class BufferedFile {
   public:
-    // None when the file cannot be opened or created; errno tells why.
+    // None when the file cannot be opened or created; errno tells why. A
+    // file read must be a regular file of at most `largest` bytes (see
+    // shell/data_file.h): a directory, a FIFO or a device cannot be opened.
     static std::optional<BufferedFile> Open(const std::filesystem::path& name, FileMode mode,
-                                            std::size_t bufferSize);
+                                            std::size_t bufferSize,
+                                            std::uint64_t largest = UINT64_MAX);
 
     BufferedFile(BufferedFile&& other) noexcept;
     BufferedFile& operator=(BufferedFile&& other) noexcept;
@@ -84,7 +87,8 @@ class BufferedFile {
 
 // The same operations under the names the rest of the system uses.
 std::optional<BufferedFile> OpenBuffered(const std::filesystem::path& name, FileMode mode,
-                                         std::size_t bufferSize);
+                                         std::size_t bufferSize,
+                                         std::uint64_t largest = UINT64_MAX);
 bool CloseBuffered(BufferedFile& file);
 bool SeekBuffered(BufferedFile& file, std::uint64_t position);
 std::int64_t ReadBuffered(BufferedFile& file, void* buffer, std::size_t count);

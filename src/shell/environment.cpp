@@ -8,11 +8,16 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
+
+#include "shell/data_file.h"
 
 namespace vantor::shell {
 namespace {
+
+// The longest value read back, the 256-byte buffer of a variable less its
+// terminating zero.
+constexpr std::size_t kLargestEnvironmentValue = 255;
 
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -76,14 +81,10 @@ std::optional<std::filesystem::path> EnvironmentVariablePath(std::string_view na
 std::optional<std::string> GetEnvironmentVariable(std::string_view name) {
     const auto path = EnvironmentVariablePath(name);
     if (!path) return std::nullopt;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*path, error)) return std::nullopt;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text;
-    std::getline(in, text, '\n');
-    if (in.bad()) return std::nullopt;
-    return text;
+    // A value is one short line; only that much is read, whatever the
+    // file has grown to.
+    std::string reason;
+    return ReadFirstLine(*path, kLargestEnvironmentValue, reason);
 }
 
 int GetEnvironmentVariable(std::string_view name, std::span<char> buffer) {

@@ -5,13 +5,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "shell/data_file.h"
 #include "shell/progdir.h"
 
 namespace vantor::shell {
 namespace {
+
+// A catalogue of every text in one language is some hundred kilobytes.
+constexpr std::uint64_t kLargestCatalogue = 8 << 20;
 
 struct OpenCatalogue {
     MessageCatalogue main;
@@ -242,6 +245,8 @@ std::optional<MessageCatalogue> MessageCatalogue::Parse(std::string_view content
         std::string text;
         std::string reason;
         if (!ParseEntry(trimmed, number, text, reason)) return fail(reason);
+        // Escapes can make bytes the line itself did not hold.
+        if (!IsValidUtf8(text)) return fail("a \\x escape makes the text invalid UTF-8");
         if (const auto previous = definedAt.find(number); previous != definedAt.end()) {
             return fail("message " + std::to_string(number) + " is already defined on line " +
                         std::to_string(previous->second));
@@ -254,18 +259,13 @@ std::optional<MessageCatalogue> MessageCatalogue::Parse(std::string_view content
 
 std::optional<MessageCatalogue> MessageCatalogue::Load(const std::filesystem::path& file,
                                                        std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "Can't open message catalogue " + file.string() + ": " + std::strerror(errno);
+    std::string reason;
+    const auto content = ReadTextFile(file, kLargestCatalogue, reason);
+    if (!content) {
+        error = "Can't open message catalogue " + file.string() + ": " + reason;
         return std::nullopt;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        error = "Can't read message catalogue " + file.string();
-        return std::nullopt;
-    }
-    return Parse(content.str(), file.string(), error);
+    return Parse(*content, file.string(), error);
 }
 
 const std::string* MessageCatalogue::Find(MessageNumber number) const {

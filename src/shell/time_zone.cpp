@@ -1,5 +1,7 @@
 #include "shell/time_zone.h"
 
+#include "shell/data_file.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,9 +55,12 @@ class ZoneGuard {
 
 bool IsKnownTimeZone(std::string_view zone) {
     if (!IsZoneName(zone)) return false;
-    std::ifstream file(ZoneDirectory() / std::string(zone), std::ios::binary);
+    // Zone files are a few kilobytes; only a regular file is looked into.
+    std::string reason;
+    const auto file = OpenDataFile(ZoneDirectory() / std::string(zone), 1 << 20, reason);
     char magic[4] = {};
-    return file.read(magic, 4) && std::memcmp(magic, "TZif", 4) == 0;
+    return file && std::fread(magic, 1, 4, file->stream.get()) == 4 &&
+           std::memcmp(magic, "TZif", 4) == 0;
 }
 
 std::optional<double> TimeZoneOffsetHours(std::string_view zone, std::time_t at) {

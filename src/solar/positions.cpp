@@ -141,8 +141,12 @@ Vector3 MoonPath(int, double T) {
     return EarthHeliocentricRect(T) + MoonGeocentricJ2000(T);
 }
 
+// What a pipeline fills: the place alone, or the place and the physical
+// ephemeris.
+enum class Detail { Place, Full };
+
 bool ComputeFromElsewhere(BodyState& body, HeliocentricPath path, int planet, bool isObserver,
-                          BodyId id, const InstantContext& context) {
+                          BodyId id, const InstantContext& context, Detail detail) {
     const double T = context.centuriesTT;
     const auto observer = ObserverHeliocentric(ActiveObserverBody(), T);
     if (!observer) return false;
@@ -169,7 +173,9 @@ bool ComputeFromElsewhere(BodyState& body, HeliocentricPath path, int planet, bo
     const Vector3 E = astro::RotateAboutX(G, ObliquityJ2000());
     FinishApparentPlace(body, E, body.geocentric.r);
     // Places from elsewhere stay on the J2000 equator.
-    AddPhysicalData(body, id, E, E, body.equatorialVector, astro::RotationMatrix{}, context);
+    if (detail == Detail::Full) {
+        AddPhysicalData(body, id, E, E, body.equatorialVector, astro::RotationMatrix{}, context);
+    }
     return true;
 }
 
@@ -246,24 +252,33 @@ std::optional<Vector3> ObserverHeliocentric(const ObserverBody& observer, double
 
 // --- The pipelines ---------------------------------------------------------
 
-bool ComputeSun(BodyState& sun, InstantContext& context) {
+bool ComputeContextSun(InstantContext& context) {
     const double T = context.centuriesTT;
     if (!IsOnEarth(ActiveObserverBody())) {
         const auto observer = ObserverHeliocentric(ActiveObserverBody(), T);
         if (!observer) return false;
         context.sunJ2000 = context.sunOfDate = -*observer;
         context.earthVelocity = {};
-        return ComputeFromElsewhere(sun, SunPath, 0, ObserverIs(ObjectKind::Sun), kSun, context);
+        return true;
     }
-
     // The Earth's place and velocity in one pass over its series.
     const HeliocentricMotion earth = EarthHeliocentricMotion(T, context.eclipticToJ2000);
     context.sunJ2000 = -earth.position;
     context.sunOfDate = Settings().ApplyPrecession ? context.eclipticFromJ2000 * context.sunJ2000
                                                    : context.sunJ2000;
-    if (Settings().ApplyAnnualAberration)
-        context.earthVelocity = EarthVelocityOfDate(context, earth.velocity);
+    context.earthVelocity =
+        Settings().ApplyAnnualAberration ? EarthVelocityOfDate(context, earth.velocity) : Vector3{};
+    return true;
+}
 
+namespace {
+
+bool SunRecord(BodyState& sun, const InstantContext& context, Detail detail) {
+    const double T = context.centuriesTT;
+    if (!IsOnEarth(ActiveObserverBody())) {
+        return ComputeFromElsewhere(sun, SunPath, 0, ObserverIs(ObjectKind::Sun), kSun, context,
+                                    detail);
+    }
     sun.context = &context;
     // In the Sun's own frame light time moves nothing; the Earth's motion
     // during it is the annual aberration below. The Sun is seen as it was
@@ -277,17 +292,20 @@ bool ComputeSun(BodyState& sun, InstantContext& context) {
     const ObservedPlace place = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
     sun.equatorialVector = place.apparent;
     FinishApparentPlace(sun, place);
-    AddPhysicalData(sun, kSun, place.apparent, GeometricFromObserver(context, equatorial),
-                    Vector3{}, ApparentFrame(context), context);
+    if (detail == Detail::Full) {
+        AddPhysicalData(sun, kSun, place.apparent, GeometricFromObserver(context, equatorial),
+                        Vector3{}, ApparentFrame(context), context);
+    }
     return true;
 }
 
-bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& context) {
+bool PlanetRecord(BodyState& body, PlanetIndex index, const InstantContext& context,
+                  Detail detail) {
     const int planet = Index(index);
     if (!IsOnEarth(ActiveObserverBody()) || index == PlanetIndex::Earth) {
         return ComputeFromElsewhere(body, PlanetPath, planet,
                                     ObserverIs(ObjectKind::Planet, planet), PlanetBody(planet),
-                                    context);
+                                    context, detail);
     }
 
     const double T = context.centuriesTT;
@@ -317,16 +335,18 @@ bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& con
     const Vector3 equatorial = context.eclipticToEquator * G;
     const ObservedPlace place = ApplyObserverMotion(context, equatorial, PlaceOrigin::Heliocentric);
     FinishApparentPlace(body, place);
-    AddPhysicalData(body, PlanetBody(planet), place.apparent,
-                    GeometricFromObserver(context, equatorial), body.equatorialVector,
-                    ApparentFrame(context), context);
+    if (detail == Detail::Full) {
+        AddPhysicalData(body, PlanetBody(planet), place.apparent,
+                        GeometricFromObserver(context, equatorial), body.equatorialVector,
+                        ApparentFrame(context), context);
+    }
     return true;
 }
 
-bool ComputeMoon(BodyState& moon, const InstantContext& context) {
+bool MoonRecord(BodyState& moon, const InstantContext& context, Detail detail) {
     if (!IsOnEarth(ActiveObserverBody())) {
-        return ComputeFromElsewhere(moon, MoonPath, 0, ObserverIs(ObjectKind::Moon), kMoon,
-                                    context);
+        return ComputeFromElsewhere(moon, MoonPath, 0, ObserverIs(ObjectKind::Moon), kMoon, context,
+                                    detail);
     }
 
     const double T = context.centuriesTT;
@@ -358,14 +378,42 @@ bool ComputeMoon(BodyState& moon, const InstantContext& context) {
     // The phase argument: the Moon's longitude from the Sun's.
     const SphericalTriple sun = astro::SphericalFromRectangular(S);
     moon.phaseArgument = astro::NormalizeAngle(moon.geocentric.longitude - sun.longitude);
-    // Elongation, phase angle, fraction and magnitude: the true ones, from
-    // the Sun-Moon-observer triangle. The Moon moves with the Earth, so in the
-    // Earth's frame it lights the Moon from where the Sun appears, aberration
-    // included (20″, which is 0.006° of phase angle).
-    const Vector3 sunAberration = astro::Length(S) * context.earthVelocity;
-    AddPhysicalData(moon, kMoon, place.apparent, GeometricFromObserver(context, equatorial),
-                    moon.equatorialVector - sunAberration, ApparentFrame(context), context);
+    if (detail == Detail::Full) {
+        // Elongation, phase angle, fraction and magnitude: the true ones,
+        // from the Sun-Moon-observer triangle. The Moon moves with the Earth,
+        // so in the Earth's frame it lights the Moon from where the Sun
+        // appears, aberration included (20″, which is 0.006° of phase angle).
+        const Vector3 sunAberration = astro::Length(S) * context.earthVelocity;
+        AddPhysicalData(moon, kMoon, place.apparent, GeometricFromObserver(context, equatorial),
+                        moon.equatorialVector - sunAberration, ApparentFrame(context), context);
+    }
     return true;
+}
+
+}  // namespace
+
+bool ComputeSun(BodyState& sun, InstantContext& context) {
+    return ComputeContextSun(context) && SunRecord(sun, context, Detail::Full);
+}
+
+bool ComputePlanet(BodyState& body, PlanetIndex index, const InstantContext& context) {
+    return PlanetRecord(body, index, context, Detail::Full);
+}
+
+bool ComputeMoon(BodyState& moon, const InstantContext& context) {
+    return MoonRecord(moon, context, Detail::Full);
+}
+
+bool ComputeSunPlace(BodyState& sun, const InstantContext& context) {
+    return SunRecord(sun, context, Detail::Place);
+}
+
+bool ComputePlanetPlace(BodyState& body, PlanetIndex index, const InstantContext& context) {
+    return PlanetRecord(body, index, context, Detail::Place);
+}
+
+bool ComputeMoonPlace(BodyState& moon, const InstantContext& context) {
+    return MoonRecord(moon, context, Detail::Place);
 }
 
 bool ComputeEarthShadow(BodyState& shadow, const BodyState& moon, const InstantContext& context) {

@@ -73,10 +73,24 @@ ObservedPlace ApplyObserverMotion(const astro::InstantContext& context,
 // current correction settings and observer body, and returns false only
 // when the observer's body cannot be placed (a kind without a locator).
 // ComputeSun also writes the context's Sun vectors and the Earth's
-// velocity; BuildInstantContext calls it.
+// velocity; BuildInstantContext calls it when it is given a Sun record to
+// fill, and ComputeContextSun otherwise.
 bool ComputeSun(BodyState& sun, astro::InstantContext& context);
 bool ComputeMoon(BodyState& moon, const astro::InstantContext& context);
 bool ComputePlanet(BodyState& planet, PlanetIndex index, const astro::InstantContext& context);
+
+// The same without the physical ephemeris (sizes, phase, brightness,
+// orientation): the apparent place, the geocentric and heliocentric triples,
+// the distance and the light time, which is all that searches and tables of
+// places need. ComputeSunPlace reads the context's Sun vectors and leaves
+// the context as it is.
+bool ComputeSunPlace(BodyState& sun, const astro::InstantContext& context);
+bool ComputeMoonPlace(BodyState& moon, const astro::InstantContext& context);
+bool ComputePlanetPlace(BodyState& planet, PlanetIndex index, const astro::InstantContext& context);
+
+// Only the context's Sun vectors and the Earth's velocity, as ComputeSun
+// writes them, without a Sun record.
+bool ComputeContextSun(astro::InstantContext& context);
 
 // The centre of the Earth's shadow at the Moon's distance and the apparent
 // diameters of umbra and penumbra there (umbraDiameter, penumbraDiameter),

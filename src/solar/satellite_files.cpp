@@ -2,8 +2,9 @@
 
 #include <bit>
 #include <cmath>
-#include <fstream>
 #include <string>
+
+#include "shell/data_file.h"
 
 namespace vantor::solar {
 namespace {
@@ -33,17 +34,11 @@ void PutF64(std::vector<uint8_t>& out, double d) {
 }
 
 std::variant<std::vector<uint8_t>, std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return "cannot read " + path.string() + ": " + error.message();
-    if (size > kLargestSatelliteFile)
-        return "a file of " + std::to_string(size) + " bytes is too large";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open " + path.string();
-    std::vector<uint8_t> bytes(size);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
-    if (uintmax_t(in.gcount()) != size) return "short read of " + path.string();
-    return bytes;
+    // Only a regular file of a plausible size (shell/data_file.h).
+    std::string reason;
+    auto bytes = shell::ReadDataFile(path, kLargestSatelliteFile, reason);
+    if (!bytes) return path.string() + ": " + reason;
+    return std::move(*bytes);
 }
 
 std::array<double, kElementDoubles> ElementColumns(const SatelliteMeanElements& e) {

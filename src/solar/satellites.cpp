@@ -12,6 +12,7 @@
 #include "astro/precession.h"
 #include "astro/settings.h"
 #include "shell/progdir.h"
+#include "solar/circular_satellites.h"
 #include "solar/physical.h"
 #include "solar/positions.h"
 #include "solar/satellite_elements.h"
@@ -95,6 +96,15 @@ Vector3 FittedOffset(const SatelliteFile& file, int group, double jd) {
     const SeriesGroup& series = file.satellites[size_t(group)];
     if (series.Covers(jd)) return EvaluateSeriesGroup(series, jd);
     return MeanElementsOffset(PrepareElements(file.elements[size_t(group)]), jd);
+}
+
+// Triton: its series within their span, its built-in circular orbit
+// outside it. The classical circle stays within 17,000 km of the JPL orbit
+// for two centuries; the precessing ellipse fitted to the series drifts ten
+// times as far (Triton's orbit precesses about a plane of its own, which
+// the table's model does not follow).
+Vector3 TritonOrBuiltIn(const SeriesGroup& series, double jd) {
+    return series.Covers(jd) ? EvaluateSeriesGroup(series, jd) : TritonOffset(jd);
 }
 
 std::optional<Vector3> TableOffset(int id, double jd) {
@@ -244,9 +254,12 @@ std::optional<Vector3> SatelliteOffset(int planet, int index, double jd) {
             if (index <= 4) return FittedOffset(d.uranus, index, jd);
             return TableOffset(id, jd);
         case 7:
-            if (index == 0) return FittedOffset(d.neptune, 0, jd);
+            if (index == 0) return TritonOrBuiltIn(d.neptune.satellites[0], jd);
             return TableOffset(id, jd);
         case 8:
+            // Charon's fitted mean elements hold within 10 km of the JPL
+            // orbit; its built-in circle on Pluto's rotation drifts 3,000 km
+            // in a century, so it serves only as a check.
             return FittedOffset(d.pluto, 0, jd);
         default:
             return std::nullopt;
@@ -255,8 +268,13 @@ std::optional<Vector3> SatelliteOffset(int planet, int index, double jd) {
 
 Vector3 PlanetCentreOffset(int planet, double jd) {
     const SatelliteFile* file = Data().loaded ? CentreFile(planet) : nullptr;
-    if (!file || !file->centre.Covers(jd)) return {};
-    return EvaluateSeriesGroup(file->centre, jd);
+    if (!file) return {};
+    if (file->centre.Covers(jd)) return EvaluateSeriesGroup(file->centre, jd);
+    // Beyond the series, Pluto and Neptune sway about their barycentres
+    // with the one satellite that outweighs the rest.
+    if (planet == 8) return *SatelliteOffset(8, 0, jd) * -kCharonMassFraction;
+    if (planet == 7) return *SatelliteOffset(7, 0, jd) * -kTritonMassFraction;
+    return {};
 }
 
 Vector3 PlanetCentreHeliocentric(int planet, double centuriesTT) {

@@ -13,7 +13,8 @@
 //   solar/satellite_files.h): Phobos and Deimos, the Galilean satellites,
 //   Mimas to Iapetus, Ariel to Miranda, Triton, Charon; outside the span of
 //   their records they continue on the precessing mean elements fitted with
-//   them;
+//   them, except Triton, which continues on its built-in circular orbit
+//   (solar/circular_satellites.h);
 // - Helene, Telesto and Calypso: the leading and trailing Lagrangian points
 //   of Dione and Tethys (an approximation, no theory of them is at hand);
 // - Himalia to Leda (Jupiter 5 to 12): the outer Jovian series file within

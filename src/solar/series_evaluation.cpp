@@ -96,26 +96,22 @@ astro::SphericalTriple EvaluatePlanetSeries(const PlanetSeries& series, PlanetIn
     return EvaluatePlanetProgram(Prepare(series, planet)->full, planet, centuriesTT);
 }
 
-LunarArguments ComputeLunarArguments(double T) {
-    // Each mean argument: the linear part reduced to one turn, then the
-    // higher powers (given as the factor of T²), in arcseconds.
+namespace {
+
+// Each mean argument: the linear part reduced to one turn, then the higher
+// powers (given as the factor of T²), in arcseconds.
+double MeanArgument(double T, double rate, double epoch, double squareFactor) {
+    return ArcsecondsWithinTurn(rate * T + epoch) + T * T * squareFactor;
+}
+
+// The Moon's fundamental arguments D, F, l', l and L (of date), arguments 10
+// to 14, in arcseconds; L is also the mean longitude.
+void MoonFundamentalArguments(double T, LunarArguments& a) {
     const auto argument = [T](double rate, double epoch, double squareFactor) {
-        return ArcsecondsWithinTurn(rate * T + epoch) + T * T * squareFactor;
+        return MeanArgument(T, rate, epoch, squareFactor);
     };
     const double T2 = T * T, T3 = T2 * T, T4 = T3 * T, T5 = T4 * T, T6 = T5 * T;
-    LunarArguments a;
     auto& r = a.radians;
-    // Mean longitudes of the planets (Simon et al. 1994, shifted to the DE403
-    // origin), as the tables were fitted with them.
-    r[1] = argument(538101628.6889819, 908103.213, 6.39e-06 * T - 0.0192789);
-    r[2] = argument(210664136.4335482, 655127.236, -6.27e-06 * T + 0.0059381);
-    r[3] = argument(129597742.283429, 361679.198, -5.23e-06 * T - 0.0204411);
-    r[4] = argument(68905077.493988, 1279558.751, -1.043e-05 * T + 0.0094264);
-    r[5] = argument(10925660.377991, 123665.42,
-                    -3.4e-10 * T4 + 5.91e-08 * T3 + 4.667e-06 * T2 + 5.706e-05 * T - 0.3060378);
-    r[6] = argument(4399609.855372, 180278.752,
-                    8.3e-10 * T4 - 1.452e-07 * T3 - 1.1484e-05 * T2 - 0.00016618 * T + 0.7561614);
-    // The Moon's fundamental arguments D, F, l', l and L (of date).
     r[10] = argument(1602961600.9939659, 1072261.2202445078,
                      -3.207663637426e-13 * T5 + 2.555243317839e-11 * T4 + 2.560078201452e-09 * T3 -
                          3.702060118571e-05 * T2 + 0.006949274683605842 * T - 6.735220237445752);
@@ -133,7 +129,36 @@ LunarArguments ComputeLunarArguments(double T) {
                      7.200592540556e-14 * T5 + 2.235210987108e-10 * T4 - 1.024222633731e-08 * T3 -
                          6.073960534117e-05 * T2 + 0.006901724852838049 * T - 5.65504600274714);
     a.meanLongitudeArcseconds = r[14];
-    for (double& v : r) v *= kRadiansPerArcsecond;
+    for (size_t m = 10; m <= 14; ++m) r[m] *= kRadiansPerArcsecond;
+}
+
+}  // namespace
+
+LunarArguments ComputeLunarArguments(double T) {
+    const auto argument = [T](double rate, double epoch, double squareFactor) {
+        return MeanArgument(T, rate, epoch, squareFactor);
+    };
+    const double T2 = T * T, T3 = T2 * T, T4 = T3 * T;
+    LunarArguments a;
+    auto& r = a.radians;
+    // Mean longitudes of the planets (Simon et al. 1994, shifted to the DE403
+    // origin), as the tables were fitted with them.
+    r[1] = argument(538101628.6889819, 908103.213, 6.39e-06 * T - 0.0192789);
+    r[2] = argument(210664136.4335482, 655127.236, -6.27e-06 * T + 0.0059381);
+    r[3] = argument(129597742.283429, 361679.198, -5.23e-06 * T - 0.0204411);
+    r[4] = argument(68905077.493988, 1279558.751, -1.043e-05 * T + 0.0094264);
+    r[5] = argument(10925660.377991, 123665.42,
+                    -3.4e-10 * T4 + 5.91e-08 * T3 + 4.667e-06 * T2 + 5.706e-05 * T - 0.3060378);
+    r[6] = argument(4399609.855372, 180278.752,
+                    8.3e-10 * T4 - 1.452e-07 * T3 - 1.1484e-05 * T2 - 0.00016618 * T + 0.7561614);
+    for (size_t m = 1; m <= 6; ++m) r[m] *= kRadiansPerArcsecond;
+    MoonFundamentalArguments(T, a);
+    return a;
+}
+
+LunarArguments ComputeMoonArguments(double T) {
+    LunarArguments a;
+    MoonFundamentalArguments(T, a);
     return a;
 }
 
@@ -143,8 +168,10 @@ namespace {
 // asked for.
 astro::SphericalTriple EvaluateLunarPrograms(const SeriesProgram& longitudeRadius,
                                              const SeriesProgram& latitude, double centuriesTT,
-                                             astro::SphericalTriple* rate = nullptr) {
-    const LunarArguments arguments = ComputeLunarArguments(centuriesTT);
+                                             astro::SphericalTriple* rate = nullptr,
+                                             bool planetaryArguments = true) {
+    const LunarArguments arguments =
+        planetaryArguments ? ComputeLunarArguments(centuriesTT) : ComputeMoonArguments(centuriesTT);
     const double t = 0.01 * centuriesTT;
     double lr[2], lrRates[2], b[1], bRates[1];
     const AngleTable table(longitudeRadius, arguments.radians);
@@ -161,13 +188,14 @@ astro::SphericalTriple EvaluateLunarPrograms(const SeriesProgram& longitudeRadiu
 }
 
 // The Moon's share of the Earth-Moon barycentre's place and velocity, from
-// the cut-down lunar series turned into the J2000 ecliptic: the Moon within
-// 60 km moves the Earth by less than 0.8 km.
+// the lunar series cut down for it (on the Moon's own arguments alone)
+// turned into the J2000 ecliptic: the Moon within 85 km moves the Earth by
+// less than 1.1 km.
 HeliocentricMotion MoonShare(double centuriesTT, const astro::RotationMatrix& ofDateToJ2000) {
     const auto moon = Prepare(Loaded().moon);
     astro::SphericalTriple rate;
     const astro::SphericalTriple place = EvaluateLunarPrograms(
-        moon->truncatedLongitudeRadius, moon->truncatedLatitude, centuriesTT, &rate);
+        moon->shareLongitudeRadius, moon->shareLatitude, centuriesTT, &rate, false);
     constexpr double kShare = 1.0 / (1.0 + kEarthMoonMassRatio);
     const HeliocentricMotion motion = RectangularMotion(place, rate);
     return {ofDateToJ2000 * motion.position * kShare,

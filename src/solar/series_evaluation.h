@@ -29,6 +29,9 @@ struct LunarArguments {
     double meanLongitudeArcseconds = 0.0;
 };
 LunarArguments ComputeLunarArguments(double centuriesTT);
+// Only the Moon's own arguments D, F, l', l and L (10..14); the planets'
+// are left zero.
+LunarArguments ComputeMoonArguments(double centuriesTT);
 
 // The geocentric Moon: r in AU, latitude, longitude in [0, 2π), mean
 // ecliptic and equinox of date.
@@ -59,13 +62,15 @@ inline constexpr double kEarthMoonMassRatio = 81.30056;
 // barycentre less the Moon's geocentric vector (turned into the J2000
 // ecliptic) over 1 + the mass ratio. The barycentre alone would put the Sun
 // up to 6.4″ off; the Moon's share (4,670 km) comes from the lunar series cut
-// down to 60 km, which moves the Sun by less than 0.001″.
+// down to 85 km on the Moon's own arguments, which moves the Sun by less
+// than 0.0015″.
 astro::Vector3 EarthHeliocentricRect(double centuriesTT);
 
 // The Earth's heliocentric place (AU) and velocity (AU per day), rectangular
 // ecliptic J2000, in one pass over the series: the velocity is the series'
-// own derivative. eclipticToJ2000 is EclipticPrecessionMatrix(T, 0), which
-// an instant context already holds.
+// own derivative. eclipticToJ2000 turns the ecliptic of date back to that
+// of J2000 (an instant context holds it); without it,
+// EclipticPrecessionMatrix(T, 0) is used.
 struct HeliocentricMotion {
     astro::Vector3 position;
     astro::Vector3 velocity;

@@ -1,9 +1,11 @@
 #include "solar/series_format.h"
 
+#include "shell/data_file.h"
+#include "shell/data_manifest.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -41,17 +43,17 @@ class BigEndianReader {
 // Series files are a few tens of kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kLargestSeriesFile = 16u << 20;
 
-std::variant<std::vector<uint8_t>, std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) return "cannot read " + path.string() + ": " + error.message();
-    if (size > kLargestSeriesFile) return "file of " + std::to_string(size) + " bytes is too large";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open " + path.string();
-    std::vector<uint8_t> bytes(size);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) return "short read of " + path.string();
-    return bytes;
+// The file's bytes, compared with the data tree's manifest when there is one.
+std::variant<std::vector<uint8_t>, std::string> ReadWholeFile(const std::filesystem::path& path,
+                                                              std::string_view displayName) {
+    std::string error;
+    auto bytes = shell::ReadDataFile(path, kLargestSeriesFile, error);
+    if (!bytes) return error;
+    if (const auto manifest = shell::LoadDataManifest().manifest) {
+        error = manifest->CheckContent(displayName, *bytes);
+        if (!error.empty()) return error;
+    }
+    return std::move(*bytes);
 }
 
 std::string Describe(std::string_view what, size_t index, std::string_view fault) {
@@ -173,7 +175,7 @@ std::variant<PlanetSeries, shell::DataFileError> ReadPlanetSeriesFile(
     const auto fail = [&](std::string detail) {
         return shell::DataFileError{std::string(displayName), std::move(detail)};
     };
-    auto image = ReadWholeFile(path);
+    auto image = ReadWholeFile(path, displayName);
     if (auto* fault = std::get_if<std::string>(&image)) return fail(*fault);
     const auto& bytes = std::get<std::vector<uint8_t>>(image);
     if (bytes.size() < 16)
@@ -214,7 +216,7 @@ std::variant<LunarSeries, shell::DataFileError> ReadLunarSeriesFile(
     const auto fail = [&](std::string detail) {
         return shell::DataFileError{std::string(displayName), std::move(detail)};
     };
-    auto image = ReadWholeFile(path);
+    auto image = ReadWholeFile(path, displayName);
     if (auto* fault = std::get_if<std::string>(&image)) return fail(*fault);
     const auto& bytes = std::get<std::vector<uint8_t>>(image);
     if (bytes.size() < 20)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "astro/hot_path.h"
+
 namespace vantor::solar {
 namespace {
 
@@ -76,6 +78,14 @@ SeriesProgram::SeriesProgram(std::span<const int8_t> table,
     }
     termCount_ = terms_.size();
     GroupTerms();
+}
+
+int SeriesProgram::ArgumentOfSlot(uint16_t slot) const {
+    if (slot == 0) return 0;
+    for (const SeriesArgument& a : arguments_) {
+        if (slot >= a.zeroSlot - a.highest && slot <= a.zeroSlot + a.highest) return a.number;
+    }
+    return 0;
 }
 
 std::vector<int> SeriesProgram::HighestMultiples() const {
@@ -162,7 +172,8 @@ void SeriesProgram::GroupTerms() {
     termRates_ = std::move(rates);
 }
 
-SeriesProgram SeriesProgram::Truncated(std::span<const double> scales, double budget) const {
+SeriesProgram SeriesProgram::Truncated(std::span<const double> scales, double budget,
+                                       uint32_t keptArguments) const {
     const int K = coordinates_;
     // The largest contribution of each term over the fitted span.
     std::vector<double> bound(termCount_, 0.0);
@@ -178,13 +189,27 @@ SeriesProgram SeriesProgram::Truncated(std::span<const double> scales, double bu
             }
         }
     }
+    // The terms on an argument not kept go first, whatever their size; their
+    // bounds count against the budget like the others'.
+    std::vector<bool> keep(termCount_, true);
+    double dropped = 0.0;
+    {
+        const uint16_t* s = slots_.data();
+        for (size_t n = 0; n < termCount_; ++n) {
+            for (int i = 0; i < terms_[n].angles; ++i) {
+                const int m = ArgumentOfSlot(s[i]);
+                if (m > 0 && (m >= 32 || !(keptArguments >> m & 1u))) keep[n] = false;
+            }
+            s += terms_[n].angles;
+            if (!keep[n]) dropped += bound[n];
+        }
+    }
     std::vector<size_t> order(termCount_);
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return bound[a] < bound[b]; });
-    std::vector<bool> keep(termCount_, true);
-    double dropped = 0.0;
     for (size_t n : order) {
+        if (!keep[n]) continue;
         if (dropped + bound[n] > budget) break;
         dropped += bound[n];
         keep[n] = false;
@@ -243,7 +268,8 @@ struct SeriesProgram::Sums {
 // One group's terms. kAngles and kDegree are the group's shape when known
 // at compile time, 0 and -1 when read from the group.
 template <int K, int kAngles, int kDegree, bool kRates>
-void SeriesProgram::SumGroup(const Group& group, double t, const double* table, Sums& sums) const {
+VANTOR_INLINE_HOT void SeriesProgram::SumGroup(const Group& group, double t, const double* table,
+                                               Sums& sums) const {
     const int angles = kAngles > 0 ? kAngles : group.shape.angles;
     const int degree = kDegree >= 0 ? kDegree : group.shape.degree;
     const uint16_t* s = slots_.data() + group.firstSlot;
@@ -307,7 +333,8 @@ void SeriesProgram::SumGroup(const Group& group, double t, const double* table, 
 }
 
 template <int K, bool kRates>
-void SeriesProgram::Run(double t, const double* table, double* values, double* rates) const {
+VANTOR_INLINE_HOT void SeriesProgram::Run(double t, const double* table, double* values,
+                                          double* rates) const {
     // The polynomial part.
     double polynomial[K], polynomialRate[K];
     const double* c = polynomial_.data();
@@ -368,48 +395,8 @@ void SeriesProgram::Run(double t, const double* table, double* values, double* r
     }
 }
 
-CosineSine CosineAndSine(double x) {
-    // Beyond a few thousand turns the two-part reduction below loses digits.
-    if (!(std::fabs(x) < 1e4)) return {std::cos(x), std::sin(x)};
-    // x = q·π/2 + r, |r| <= π/4, with π/2 in two parts: q·kHalfPi1 is exact
-    // (33 bits by at most 14).
-    constexpr double kHalfPi1 = 1.57079632673412561417e+00;
-    constexpr double kHalfPi1Tail = 6.07710050650619224932e-11;
-    constexpr double kTwoOverPi = 6.36619772367581382433e-01;
-    const double q = std::nearbyint(x * kTwoOverPi);
-    const double r = (x - q * kHalfPi1) - q * kHalfPi1Tail;
-    // Minimax polynomials on [-π/4, π/4] (the coefficients of fdlibm's
-    // kernels, within an ulp).
-    const double z = r * r;
-    const double sine =
-        r +
-        r * z *
-            (-1.66666666666666324348e-01 +
-             z * (8.33333333332248946124e-03 +
-                  z * (-1.98412698298579493134e-04 +
-                       z * (2.75573137070700676789e-06 +
-                            z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
-    const double cosine =
-        1.0 - 0.5 * z +
-        z * z *
-            (4.16666666666666019037e-02 +
-             z * (-1.38888888888741095749e-03 +
-                  z * (2.48015872894767294178e-05 +
-                       z * (-2.75573143513906633035e-07 +
-                            z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-    switch (static_cast<int64_t>(q) & 3) {
-        case 0:
-            return {cosine, sine};
-        case 1:
-            return {-sine, cosine};
-        case 2:
-            return {-cosine, -sine};
-        default:
-            return {sine, -cosine};
-    }
-}
-
-void SeriesProgram::FillAngleTable(std::span<const double> arguments, double* table) const {
+VANTOR_HOT_PATH void SeriesProgram::FillAngleTable(std::span<const double> arguments,
+                                                   double* table) const {
     table[0] = 1.0;
     table[1] = 0.0;
     for (const SeriesArgument& a : arguments_) {
@@ -431,8 +418,8 @@ void SeriesProgram::FillAngleTable(std::span<const double> arguments, double* ta
     }
 }
 
-void SeriesProgram::EvaluateOnTable(double t, const double* table, double* sums,
-                                    double* rates) const {
+VANTOR_HOT_PATH void SeriesProgram::EvaluateOnTable(double t, const double* table, double* sums,
+                                                    double* rates) const {
     if (polynomial_.empty()) {
         for (int k = 0; k < coordinates_; ++k) {
             sums[k] = 0.0;
@@ -575,9 +562,21 @@ std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries&
     const std::array<double, 2> unit{1.0, 1.0};
     compiled->truncatedLongitudeRadius = compiled->longitudeRadius.Truncated(unit, 100.0 * 1e4);
     compiled->truncatedLatitude = compiled->latitude.Truncated(unit, 50.0 * 1e4);
+    // The Moon's share of the barycentre: 4,670 km, whose error reaches the
+    // Earth divided by 82.3. Only the terms on D, F, l', l and L (arguments
+    // 10..14), which need neither the planets' arguments nor their high
+    // multiples, and dropped terms adding up to at most 150″ and 75″: over
+    // 1000..3000 the place stays within 85 km, 1.1 km of the Earth's place
+    // (0.0015″ of the Sun), and the velocity within 0.5 m/s, 6 mm/s of the
+    // Earth's.
+    constexpr uint32_t kMoonArguments = 0x1fu << 10;
+    compiled->shareLongitudeRadius =
+        compiled->longitudeRadius.Truncated(unit, 150.0 * 1e4, kMoonArguments);
+    compiled->shareLatitude = compiled->latitude.Truncated(unit, 75.0 * 1e4, kMoonArguments);
     // One table of multiple angles serves longitude, distance and latitude.
     SeriesProgram::ShareLayout(compiled->longitudeRadius, compiled->latitude);
     SeriesProgram::ShareLayout(compiled->truncatedLongitudeRadius, compiled->truncatedLatitude);
+    SeriesProgram::ShareLayout(compiled->shareLongitudeRadius, compiled->shareLatitude);
     return compiled;
 }
 

@@ -19,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "astro/cosine_sine.h"
 #include "solar/series_format.h"
 
 namespace vantor::solar {
@@ -44,8 +45,11 @@ class SeriesProgram {
     // The same program keeping only its largest terms: the terms are dropped
     // smallest first while the sum of their largest possible contributions
     // over |t| <= 0.3 (3000 years from J2000), each coordinate's coefficients
-    // taken in its own scale, stays within the budget.
-    SeriesProgram Truncated(std::span<const double> scales, double budget) const;
+    // taken in its own scale, stays within the budget. Terms on an argument
+    // outside keptArguments (bit m for argument m) are dropped whatever their
+    // size, and count against the budget first.
+    SeriesProgram Truncated(std::span<const double> scales, double budget,
+                            uint32_t keptArguments = ~0u) const;
 
     // The first coordinate's polynomial part, in arcseconds, is reduced to
     // one turn before the terms are added (a longitude of many turns).
@@ -101,6 +105,7 @@ class SeriesProgram {
     int slotCount_ = 1;  // slot 0 holds the angle 0
     size_t termCount_ = 0;
 
+    int ArgumentOfSlot(uint16_t slot) const;  // 0 for the angle 0
     std::vector<int> HighestMultiples() const;
     void Relayout(const std::vector<int>& highest);
     void GroupTerms();
@@ -134,27 +139,28 @@ struct CompiledPlanetSeries {
     SeriesProgram truncated;
 };
 
-// The lunar series prepared for evaluation, full and cut down to within
-// 60 km (for the Moon's share of the barycentre and the light time). Each
-// pair shares one layout of its table of multiple angles.
+// The lunar series prepared for evaluation: full; cut down to within 60 km
+// (for the light time and the approximate Moon); and cut down further, to
+// the Moon's own arguments within 85 km, for the Moon's share of the
+// Earth-Moon barycentre, which every instant needs. Each pair shares one
+// layout of its table of multiple angles.
 struct CompiledLunarSeries {
     SeriesProgram longitudeRadius;
     SeriesProgram latitude;
     SeriesProgram truncatedLongitudeRadius;
     SeriesProgram truncatedLatitude;
+    SeriesProgram shareLongitudeRadius;
+    SeriesProgram shareLatitude;
 };
 
 std::shared_ptr<const CompiledPlanetSeries> CompilePlanetSeries(const PlanetSeries& series,
                                                                 PlanetIndex planet);
 std::shared_ptr<const CompiledLunarSeries> CompileLunarSeries(const LunarSeries& series);
 
-// cos x and sin x within an ulp or two, without the library's care for
-// huge arguments: the mean arguments of the series lie within a few turns.
-struct CosineSine {
-    double cosine;
-    double sine;
-};
-CosineSine CosineAndSine(double x);
+// cos x and sin x within an ulp or two (astro/cosine_sine.h): the mean
+// arguments of the series lie within a few turns.
+using astro::CosineAndSine;
+using astro::CosineSine;
 
 // std::fmod(arcseconds, 1296000), the same value exactly, without the long
 // division by which fmod reduces the large multiples of a turn that the mean

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "astro/angles.h"
+#include "astro/cosine_sine.h"
 #include "astro/settings.h"
 
 namespace vantor::astro {
@@ -73,6 +75,24 @@ TEST(Angles, FormatHours) {
     }
     EXPECT_EQ(FormatHours(kTwoPi), "00:00:00.0\"");
     EXPECT_EQ(FormatHours(-kPi / 12), "23:00:00.0\"");
+}
+
+TEST(Angles, CosineAndSineAgreeWithTheLibraryWithinTwoUlps) {
+    // The angles of the position pipelines lie in a few turns either side
+    // of zero; the quadrant edges are where a reduction goes wrong, and
+    // beyond 10^4 radians the library takes over.
+    std::vector<double> values;
+    for (int i = -40000; i <= 40000; ++i) values.push_back(i * 7.3e-4 + 1e-7 * (i % 13));
+    for (int q = -40; q <= 40; ++q) {
+        const double edge = q * kPi / 4;
+        for (double d : {-1e-12, 0.0, 1e-12}) values.push_back(edge + d);
+    }
+    for (double x : {1e-300, 5e3, -9999.0, 1e4, 1e6, -3e7}) values.push_back(x);
+    for (const double x : values) {
+        const CosineSine cs = CosineAndSine(x);
+        EXPECT_NEAR(cs.cosine, std::cos(x), 4.5e-16) << x;
+        EXPECT_NEAR(cs.sine, std::sin(x), 4.5e-16) << x;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "astro/instant_context.h"
 #include "astro/precession.h"
 #include "astro/settings.h"
+#include "astro/terrestrial_clock.h"
 
 namespace vantor::astro {
 namespace {
@@ -19,11 +20,9 @@ double MaxDifference(const RotationMatrix& a, const RotationMatrix& b) {
 
 // A clock whose TT instant is the given Julian day.
 CivilTime ClockAtTT(double julianDayTT) {
-    CivilTime t;
-    double ut = julianDayTT;
-    for (int i = 0; i < 3; ++i) ut = julianDayTT - DeltaT(ut) / 86400.0;
-    EXPECT_TRUE(t.SetJulianDay(ut));
-    return t;
+    const auto clock = ClockAtTerrestrialTime(julianDayTT);
+    EXPECT_TRUE(clock.has_value());
+    return clock.value_or(CivilTime());
 }
 
 double Separation(const EquatorialAngles& a, double ra, double dec) {

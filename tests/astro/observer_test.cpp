@@ -79,6 +79,11 @@ TEST(Observer, PositionAndDiurnalVector) {
                 0.0005);
 }
 
+// The Swiss Ephemeris' refraction and this program's (the low-altitude
+// formula and the cotangent formula) are different fits to the same
+// atmosphere: they differ by 19" at the horizon and by under 11" above it.
+constexpr double kSwissRefractionTolerance = 0.006;
+
 TEST(Refraction, FormulaValues) {
     // Hand computation of the low-altitude formula and of the cotangent
     // formula at 10 °C, 1010 mbar.
@@ -101,6 +106,32 @@ TEST(Refraction, FormulaValues) {
     EXPECT_NEAR(Refraction(0.0, 10.0, 1010.0) * kRadiansToDegrees * 60.0, 34.1, 0.05);
     // No air, no refraction.
     EXPECT_EQ(Refraction(0.1, 10.0, 0.0), 0.0);
+}
+
+// The Swiss Ephemeris' swe_refrac, true to apparent altitude, 10 °C and
+// 1010 mbar (tools/reference/swe_refraction.c): 0.48303° at the horizon,
+// and the low altitudes where rising and setting are decided.
+TEST(Refraction, ApparentAltitudesAgreeWithTheSwissEphemeris) {
+    struct Case {
+        double trueDegrees, apparentDegrees;
+    };
+    for (const Case c : {Case{-0.5, 0.061463},
+                         {0.0, 0.483032},
+                         {0.5, 0.916732},
+                         {1.0, 1.362398},
+                         {2.0, 2.282095},
+                         {3.0, 3.227685},
+                         {5.0, 5.161235},
+                         {7.0, 7.123294},
+                         {10.0, 10.090128},
+                         {15.0, 15.061249},
+                         {30.0, 30.027919},
+                         {45.0, 45.016165}}) {
+        EXPECT_NEAR(
+            ApparentAltitude(c.trueDegrees * kDegreesToRadians, 10.0, 1010.0) * kRadiansToDegrees,
+            c.apparentDegrees, kSwissRefractionTolerance)
+            << c.trueDegrees;
+    }
 }
 
 TEST(Refraction, BodyAtMinus34ArcminutesAppearsOnTheHorizon) {

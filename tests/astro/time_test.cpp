@@ -205,6 +205,36 @@ TEST(DeltaT, ClampedToTenMinutes) {
     EXPECT_NEAR(DeltaT(JulianDayOfYear(1500.0)), 101.6 - 501.5 + 23.58 * 25.0, 1e-9);
 }
 
+TEST(DeltaT, UniversalFromTerrestrialInvertsTheDefinition) {
+    // TT = UT + ΔT(UT)/86400 must hold for the UT found, also where ΔT
+    // changes fastest (the 1860s) and where it is clamped.
+    for (double year : {1000.0, 1868.3, 2000.0, 2024.5, 2200.0}) {
+        const JulianDay tt = JulianDayOfYear(year);
+        const JulianDay ut = UniversalFromTerrestrial(tt);
+        EXPECT_NEAR(ut + DeltaT(ut) / 86400.0, tt, 1e-9) << year;
+    }
+}
+
+// The series cover 3000 BC to AD 3000; the clock refuses the years beyond.
+TEST(SupportedYears, AreTheSeriesRange) {
+    CivilTime t;
+    EXPECT_TRUE(t.SetDate(1, 1, -3000));
+    EXPECT_TRUE(t.SetDate(31, 12, 3000));
+    EXPECT_FALSE(t.SetDate(31, 12, -3001));
+    EXPECT_FALSE(t.SetDate(1, 1, 3001));
+    EXPECT_EQ(t.year(), 3000);  // a refused setter leaves the clock as it was
+    EXPECT_TRUE(t.SetJulianDay(EarliestJulianDay()));
+    EXPECT_EQ(t.year(), -3000);
+    EXPECT_FALSE(t.SetJulianDay(EarliestJulianDay() - 1.0));
+    EXPECT_FALSE(t.SetJulianDay(LatestJulianDay()));
+    EXPECT_FALSE(t.SetJulianDay(JulianDayOfYear(500000.0)));
+    // Historical -3000 January 1 is astronomical -2999: JD 625673.5 (Julian
+    // calendar; Meeus, ch. 7).
+    EXPECT_DOUBLE_EQ(EarliestJulianDay(), 625673.5);
+    EXPECT_TRUE(IsSupportedJulianDay(2451545.0));
+    EXPECT_FALSE(IsSupportedJulianDay(1e300));
+}
+
 TEST(SiderealTime, MeeusExamples) {
     // Meeus ex. 12.a: 1987-04-10 0h UT, mean sidereal time 13h10m46.3668s;
     // with Δψ = −3.788" and ε = 23°26'36.850" the apparent one is

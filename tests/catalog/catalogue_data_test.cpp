@@ -8,10 +8,16 @@
 #include <filesystem>
 #include <numbers>
 
+#include "astro/precession.h"
+#include "astro/time.h"
+#include "astro/vector.h"
 #include "catalog/catalogue.h"
+#include "catalog/constellation_identification.h"
+#include "catalog/constellation_names.h"
 #include "catalog/star_details.h"
 #include "catalog/zone_file.h"
 #include "shell/progdir.h"
+#include "support/data_tree.h"
 
 namespace vantor::catalog {
 namespace {
@@ -21,14 +27,16 @@ constexpr double kMasPerYearToRadPerCentury = 100.0 / 206264806.2470964;
 class GeneratedTreeTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        const std::filesystem::path progdir = VANTOR_BUILD_PROGDIR;
-        if (!std::filesystem::exists(progdir / "Data/stars.data")) return;
-        shell::SetProgramDirectory(progdir);
-        loaded_ = !LoadCatalogueFiles();
+        if (!test::HaveDataFile("Data/stars.data")) return;
+        shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
+        loadError_ = LoadCatalogueFiles();
+        loaded_ = !loadError_;
     }
     static void TearDownTestSuite() { ReleaseCatalogueFiles(); }
     void SetUp() override {
-        if (!loaded_) GTEST_SKIP() << "no generated data tree in " << VANTOR_BUILD_PROGDIR;
+        VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+        // A tree that is there must load: a loader fault is a failure.
+        ASSERT_TRUE(loaded_) << loadError_->Message() << ": " << loadError_->detail;
     }
     static StarNumber Named(const char* name) {
         const auto index = FindStarByName(Catalogue().named, name);
@@ -36,6 +44,7 @@ class GeneratedTreeTest : public ::testing::Test {
         return index ? Catalogue().named.namedStars[*index].starNumber : 0;
     }
     static inline bool loaded_ = false;
+    static inline std::optional<shell::DataFileError> loadError_;
 };
 
 TEST_F(GeneratedTreeTest, StarFileIsSortedByMagnitudeAndWhole) {
@@ -94,18 +103,81 @@ TEST_F(GeneratedTreeTest, NamesLeadToTheRightStars) {
     EXPECT_EQ(Catalogue().named.constellations[0].nameB, "And");
 }
 
+// Figures join bright stars of their own constellation: every figure star
+// is one the eye can see (brighter than 6.5), and a segment has at least
+// one end inside its constellation by the IAU boundaries as Roman's table
+// gives them (ConstellationAt). Figures share a few stars with their
+// neighbours (Alpheratz belongs to Andromeda and ends a line of Pegasus),
+// so an end, not both.
 TEST_F(GeneratedTreeTest, FiguresUseBrightStarsOfTheirConstellation) {
     const auto& segments = Catalogue().figureSegments;
     ASSERT_FALSE(segments.empty());
+    size_t outside = 0;
     for (const auto& s : segments) {
-        EXPECT_LE(s.from, 65535u);
-        EXPECT_LE(s.to, 65535u);
-        EXPECT_LT(s.constellation, kConstellationCount);
+        const auto from = ReadStarRecord(s.from), to = ReadStarRecord(s.to);
+        ASSERT_TRUE(from && to) << s.from << "-" << s.to;
+        EXPECT_LE(from->mag10, 65) << s.from;
+        EXPECT_LE(to->mag10, 65) << s.to;
+        ASSERT_LT(s.constellation, kConstellationCount);
+        const std::string_view own = ConstellationAbbreviations()[s.constellation];
+        const auto in = [&](const StarRecord& r) {
+            return ConstellationAt(r.Declination(), r.RightAscension(), 0.0) == own;
+        };
+        if (!in(*from) && !in(*to)) {
+            ++outside;
+            ADD_FAILURE() << own << ": segment " << s.from << "-" << s.to << " lies outside";
+        }
     }
-    EXPECT_EQ(std::filesystem::file_size(shell::ProgPath("PROGDIR:Data/constellation.data")),
-              3720u);
-    EXPECT_EQ(Catalogue().boundaries.size(), 784u);
-    EXPECT_EQ(Catalogue().milkyWay.size(), 489u);
+    EXPECT_EQ(outside, 0u);
+}
+
+// A boundary separates two constellations: points just to either side of
+// a segment's middle lie in different ones by Roman's table, an
+// independent source of the same boundaries. The boundaries run along
+// right ascension and declination of the equinox 1875.0, so the segment is
+// carried there first (from J2000 it would be a chord of a curve).
+TEST_F(GeneratedTreeTest, BoundariesSeparateTwoConstellations) {
+    const auto& boundaries = Catalogue().boundaries;
+    ASSERT_FALSE(boundaries.empty());
+    const double t1875 = astro::CenturiesSinceJ2000(2405920.0);
+    const astro::RotationMatrix to1875 = astro::EquatorialPrecessionMatrix(0.0, t1875);
+    const auto in1875 = [&](double dec, double ra) {
+        return astro::SphericalFromRectangular(to1875 * astro::UnitVector(dec, ra));
+    };
+    // 1' either side; 30' within 3° of a pole, where the file follows the
+    // parallels of 1875 by chords that cut their curve by up to 0.4°.
+    constexpr double kStep = 1.0 / 60 * std::numbers::pi / 180;
+    constexpr double kPolarStep = 30 * kStep;
+    constexpr double kPolarCap = 87 * std::numbers::pi / 180;
+    size_t same = 0;
+    for (const BoundarySegment& b : boundaries) {
+        const astro::SphericalTriple p1 = in1875(b.declination1, b.rightAscension1);
+        const astro::SphericalTriple p2 = in1875(b.declination2, b.rightAscension2);
+        double ra1 = p1.longitude, ra2 = p2.longitude;
+        if (ra2 - ra1 > std::numbers::pi) ra1 += 2 * std::numbers::pi;
+        if (ra1 - ra2 > std::numbers::pi) ra2 += 2 * std::numbers::pi;
+        const double dec = (p1.latitude + p2.latitude) / 2, ra = (ra1 + ra2) / 2;
+        // Across the segment in the local tangent plane.
+        const double east = (ra2 - ra1) * std::cos(dec), north = p2.latitude - p1.latitude;
+        const double length = std::hypot(east, north);
+        if (length == 0) continue;
+        const double step = std::fabs(dec) > kPolarCap ? kPolarStep : kStep;
+        const auto side = [&](double sign) {
+            const double d = dec + sign * step * east / length;
+            double a =
+                std::fmod(ra - sign * step * north / length / std::cos(dec), 2 * std::numbers::pi);
+            if (a < 0) a += 2 * std::numbers::pi;
+            return ConstellationAt(d, a, t1875);
+        };
+        if (side(+1) == side(-1)) {
+            ++same;
+            ADD_FAILURE() << "segment at RA " << ra * 180 / std::numbers::pi << "°, Dec "
+                          << dec * 180 / std::numbers::pi << "° (1875): " << side(+1)
+                          << " on both sides";
+        }
+    }
+    EXPECT_EQ(same, 0u) << "of " << boundaries.size();
+    EXPECT_EQ(Catalogue().milkyWay.size(), 489u);  // the format's fixed outline
 }
 
 TEST_F(GeneratedTreeTest, ZoneFilesHoldEveryStarOnceInItsSector) {

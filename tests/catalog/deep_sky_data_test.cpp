@@ -4,6 +4,8 @@
 // source catalogue. Skipped when the tree has not been generated.
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <cmath>
 #include <filesystem>
 
@@ -20,15 +22,18 @@ class GeneratedDeepSkyTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         const std::filesystem::path progdir = VANTOR_BUILD_PROGDIR;
-        if (!std::filesystem::exists(progdir / "Data/DeepSky/ds.data")) return;
+        present_ = std::filesystem::exists(progdir / "Data/DeepSky/ds.data");
+        if (!present_) return;
         shell::SetProgramDirectory(progdir);
         loaded_ = !LoadCatalogueFiles();
-        ASSERT_TRUE(loaded_) << "the generated tree does not load";
     }
     static void TearDownTestSuite() { ReleaseCatalogueFiles(); }
+    // Skipped only without the files; a tree that does not load fails.
     void SetUp() override {
-        if (!loaded_) GTEST_SKIP() << "no generated data tree in " << VANTOR_BUILD_PROGDIR;
+        if (!present_) VANTOR_SKIP_WITHOUT_DATA("no generated Data/DeepSky/ds.data");
+        ASSERT_TRUE(loaded_) << "the generated tree does not load";
     }
+    static inline bool present_ = false;
     static inline bool loaded_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "shell/progdir.h"
 #include "solar/instant_context.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 
 namespace vantor::catalog {
 namespace {
@@ -262,11 +263,8 @@ TEST_F(StarPlaceTest, ZoneRecordsOfEveryFamily) {
 // The apparent places need the Earth's velocity from the series files of
 // the generated data tree.
 TEST(StarApparentPlaceTest, AgreesWithErfaFrom1900To2100) {
-    const std::filesystem::path progdir = VANTOR_BUILD_PROGDIR;
-    if (!std::filesystem::exists(progdir / "Data/DE404/earth.de404")) {
-        GTEST_SKIP() << "no generated data tree in " << progdir;
-    }
-    shell::SetProgramDirectory(progdir);
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/earth.de404");
+    shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
     ASSERT_FALSE(solar::LoadSeriesFiles());
     astro::ScopedCorrections restore;
     astro::gCorrections = {};

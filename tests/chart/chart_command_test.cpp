@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/data_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -19,13 +20,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kDeg = kPi / 180;
-
-bool HaveDataTree() {
-    const std::filesystem::path data = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data";
-    return std::filesystem::exists(data / "stars.data") &&
-           std::filesystem::exists(data / "DE404/earth.de404") &&
-           std::filesystem::exists(data / "Stars/17.std");
-}
 
 // Observed places for 2024-03-15 21:30 UTC at 48° N, 11° E, 500 m, 10 °C,
 // 1010 hPa, from ERFA eraAtco13 (tests/chart/reference/star_altaz_reference.py):
@@ -45,7 +39,9 @@ const std::vector<std::string> kSite = {
 class ChartCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree in " << VANTOR_BUILD_PROGDIR;
+        VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/earth.de404");
+        VANTOR_NEEDS_DATA_FILE("Data/Stars/17.std");
     }
 
     // Runs the command with the site options and --positions; the parsed

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <filesystem>
 
 #include "chart/solar_system.h"
+#include "chart/star_marks.h"
 #include "chart_fixture.h"
 #include "minor/pipeline.h"
 #include "minor/state.h"
@@ -31,7 +34,7 @@ class MinorBodyLayer : public ChartTest {
         const fs::path progdir = VANTOR_BUILD_PROGDIR;
         if (!fs::exists(progdir / "Data/Orbits/comets.data") ||
             !fs::exists(progdir / "Data/DE404")) {
-            GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+            VANTOR_SKIP_WITHOUT_DATA("no generated Data/Orbits or Data/DE404");
         }
         shell::SetProgramDirectory(progdir);
         ASSERT_FALSE(solar::LoadSeriesFiles().has_value());
@@ -95,6 +98,27 @@ TEST_F(MinorBodyLayer, DrawsAndLabelsTheBodiesWithinTheLimit) {
     ASSERT_TRUE(DrawMinorBodies(again));
     EXPECT_EQ(gPositions.minorBodies[0], kOffChart);
     EXPECT_TRUE(Raster().discs.empty());
+}
+
+// In the disc styles a body looks like a star of its magnitude, not like a
+// star far fainter: Vesta at magnitude 8 in a 10° field is a white disc,
+// not a near-black dot beside its label.
+TEST_F(MinorBodyLayer, ABodyIsDrawnLikeAStarOfItsMagnitude) {
+    const minor::OrbitDataDisk vesta = Named("Vesta");
+    minor::ReplaceOrbitDatabase(Database({vesta}));
+    gStars.style = 3;
+    ChartContext ctx = ContextCentredOn(vesta);
+    ASSERT_TRUE(DrawMinorBodies(ctx));
+    ASSERT_EQ(Raster().discs.size(), 1u);
+    const auto body = Raster().discs[0];
+
+    solar::BodyState state;
+    minor::ComputeOrbitBody(state, vesta, *minor::PreparedOrbit::Prepare(vesta), instant_);
+    Raster().discs.clear();
+    ASSERT_TRUE(DrawStarMark(ctx, {true, body.x, body.y}, state.magnitude, -1));
+    ASSERT_EQ(Raster().discs.size(), 1u);
+    EXPECT_EQ(body.pen, Raster().discs[0].pen) << "magnitude " << state.magnitude;
+    EXPECT_EQ(body.radius, Raster().discs[0].radius);
 }
 
 TEST_F(MinorBodyLayer, AnUndefinedMagnitudeIsNeverDrawn) {

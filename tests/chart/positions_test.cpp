@@ -17,27 +17,61 @@ TEST(FindNearestObject, NothingDrawnGivesNoObject) {
     EXPECT_EQ(FindNearestObject(Caches(), {}, 5, 5).index, -1);
 }
 
-TEST(FindNearestObject, FarAwayStillFindsTheNearest) {
+// Which drawn object a click picks: the nearest, wherever it is; an exact
+// hit before a body a pixel away; the Sun on a pixel it shares; a body whose
+// centre lies off the chart.
+struct Pick {
+    const char* name;
+    void (*draw)(PositionCaches& c);
+    int x, y;
+    solar::ObjectRef picked;
+};
+
+class FindNearest : public ::testing::TestWithParam<Pick> {};
+
+TEST_P(FindNearest, PicksTheNearestDrawnObject) {
     PositionCaches c = Caches();
-    c.stars[3] = {900, 700};
-    c.stars[4] = {1000, 700};
-    EXPECT_EQ(FindNearestObject(c, {}, 0, 0), (solar::ObjectRef{solar::ObjectKind::Star, 3}));
+    GetParam().draw(c);
+    EXPECT_EQ(FindNearestObject(c, {}, GetParam().x, GetParam().y), GetParam().picked);
 }
 
-TEST(FindNearestObject, AnExactHitBeatsAPlanetOnePixelAway) {
-    PositionCaches c = Caches();
-    c.planets[4] = {101, 100};
-    c.stars[7] = {100, 100};
-    EXPECT_EQ(FindNearestObject(c, {}, 100, 100), (solar::ObjectRef{solar::ObjectKind::Star, 7}));
-}
-
-TEST(FindNearestObject, TheSunWinsASharedPixel) {
-    PositionCaches c = Caches();
-    c.sun = {40, 40};
-    c.stars[0] = {40, 40};
-    c.moon = {40, 40};
-    EXPECT_EQ(FindNearestObject(c, {}, 41, 41), (solar::ObjectRef{solar::ObjectKind::Sun, 0}));
-}
+INSTANTIATE_TEST_SUITE_P(Cases, FindNearest,
+                         ::testing::Values(Pick{"far_away",
+                                                [](PositionCaches& c) {
+                                                    c.stars[3] = {900, 700};
+                                                    c.stars[4] = {1000, 700};
+                                                },
+                                                0,
+                                                0,
+                                                {solar::ObjectKind::Star, 3}},
+                                           Pick{"exact_hit_before_a_planet_a_pixel_away",
+                                                [](PositionCaches& c) {
+                                                    c.planets[4] = {101, 100};
+                                                    c.stars[7] = {100, 100};
+                                                },
+                                                100,
+                                                100,
+                                                {solar::ObjectKind::Star, 7}},
+                                           Pick{"sun_wins_a_shared_pixel",
+                                                [](PositionCaches& c) {
+                                                    c.sun = {40, 40};
+                                                    c.stars[0] = {40, 40};
+                                                    c.moon = {40, 40};
+                                                },
+                                                41,
+                                                41,
+                                                {solar::ObjectKind::Sun, 0}},
+                                           Pick{"body_partly_off_the_chart",
+                                                [](PositionCaches& c) {
+                                                    c.planets[3] = {-20, 5};
+                                                    c.stars[1] = {60, 5};
+                                                },
+                                                0,
+                                                5,
+                                                {solar::ObjectKind::Planet, 3}}),
+                         [](const ::testing::TestParamInfo<Pick>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FindNearestObject, VisitsOnlyTheLayersThatWereOn) {
     PositionCaches c = Caches();
@@ -55,13 +89,6 @@ TEST(FindNearestObject, VisitsOnlyTheLayersThatWereOn) {
     HitTestLayers onlyStars{false, false, true, false};
     EXPECT_EQ(FindNearestObject(c, onlyStars, 12, 12),
               (solar::ObjectRef{solar::ObjectKind::Star, 2}));
-}
-
-TEST(FindNearestObject, BodiesPartlyOffTheChartCanBePicked) {
-    PositionCaches c = Caches();
-    c.planets[3] = {-20, 5};
-    c.stars[1] = {60, 5};
-    EXPECT_EQ(FindNearestObject(c, {}, 0, 5), (solar::ObjectRef{solar::ObjectKind::Planet, 3}));
 }
 
 TEST(PositionCaches, ResetPutsEverythingOffTheChart) {

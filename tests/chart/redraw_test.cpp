@@ -10,6 +10,7 @@
 #include <random>
 
 #include "astro/angles.h"
+#include "astro/precession.h"
 #include "catalog/catalogue.h"
 #include "catalog/catalogue_fixtures.h"
 #include "catalog/star_file.h"
@@ -24,7 +25,9 @@
 #include "shell/progdir.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
+#include "solar/satellites.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 #include "support/temp_dir.h"
 
 namespace vantor::chart::test {
@@ -55,10 +58,11 @@ class CountingMonitor final : public RedrawMonitor {
 class RedrawTest : public ChartTest {
   protected:
     void SetUp() override {
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
-        if (solar::LoadSeriesFiles()) {
-            GTEST_SKIP() << "no generated Data/DE404 in " << VANTOR_BUILD_PROGDIR;
-        }
+        // Series that are there must load: a reader fault is a failure.
+        if (const auto error = solar::LoadSeriesFiles())
+            FAIL() << error->Message() << ": " << error->detail;
         saved_ = std::exchange(catalog::Catalogue(), catalog::CatalogueTables{});
         // The program directory of the fixture: zone files, when a test
         // writes them, live below it.
@@ -227,10 +231,13 @@ TEST_F(RedrawTest, LayersComeInTheirFixedOrder) {
 TEST_F(RedrawTest, TheDaySkyIsBlueAndHidesTheStars) {
     UseStars(SpreadStars(200, 40));             // magnitudes −1.0 to 4.0
     time_.SetDateTime(15, 3, 2024, 11, 15, 0);  // the Sun some 40° up at 11° E
+    // A deep-sky object of magnitude 4 by the pole: hidden by day as well.
+    catalog::Catalogue().deepSky.records = {vantor::test::DeepSkyFixture(30, 89, {"NGC 9998"}, 40)};
     gChartMode = ChartMode::Horizontal;
     gChartView = {};
     ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
     EXPECT_EQ(Count('P', Ramp), 0u);
+    EXPECT_FALSE(gPositions.deepSky.at(0).Drawn());
     EXPECT_EQ(raster_->clears, 2);  // black first, then the day's colour
     const Rgb sky = raster_->ReadPixel(2, 300);
     ASSERT_EQ(raster_->PenAt(2, 300), kBackgroundPen);
@@ -240,6 +247,7 @@ TEST_F(RedrawTest, TheDaySkyIsBlueAndHidesTheStars) {
     gSky.daylight = false;
     ASSERT_EQ(Redraw().outcome, RedrawOutcome::Completed);
     EXPECT_GT(Count('P', Ramp), 20u);
+    EXPECT_TRUE(gPositions.deepSky.at(0).Drawn());
     EXPECT_EQ(raster_->clears, 1);
     EXPECT_EQ(raster_->ReadPixel(2, 300), (Rgb{0, 0, 0}));
 }
@@ -289,6 +297,46 @@ TEST_F(RedrawTest, PlanetNamesGoBeforeStarNames) {
     if (const auto* blocker = text("Blocker")) {
         EXPECT_FALSE(blocker->x < planet->x + 42 && planet->x < blocker->x + 42 &&
                      blocker->top < planet->top + 10 && planet->top < blocker->top + 10);
+    }
+}
+
+// A deep-sky object right beside Jupiter: the planet keeps its first place,
+// below right of its disc, and the object's designation gives way.
+TEST_F(RedrawTest, PlanetNamesGoBeforeDeepSkyDesignations) {
+    shell::SetProgramDirectory(VANTOR_SOURCE_DIR);
+    ASSERT_TRUE(shell::OpenMessageCatalogue());
+    shell::SetProgramDirectory(dir_.Path());
+    astro::InstantContext instant;
+    solar::BuildInstantContext(instant, time_, site_);
+    solar::BodyState jupiter;
+    ASSERT_TRUE(solar::ComputePlanet(jupiter, solar::PlanetIndex::Jupiter, instant));
+    const double ra = jupiter.rightAscension / kDeg, dec = jupiter.declination / kDeg;
+    UseStars({{ra + 5, dec + 5, 60}});
+    catalog::Catalogue().deepSky.records = {
+        vantor::test::DeepSkyFixture(ra, dec - 0.05, {"NGC 9999"}, 80)};
+    const DeepSkySettings deepSky = gDeepSky;
+    gDeepSky = DeepSkySettings{};
+    gSolarSystem.layerOn = true;
+    gConstellations.labels = ConstellationLabels::None;
+    gChartOptions.statusLine = false;
+    Equatorial(ra, dec, 30);
+    const RedrawOutcome outcome = Redraw().outcome;
+    gDeepSky = deepSky;
+    ASSERT_EQ(outcome, RedrawOutcome::Completed);
+    ASSERT_TRUE(gPositions.deepSky.at(0).Drawn());
+    const RecordingRaster::Text* planet = nullptr;
+    const RecordingRaster::Text* object = nullptr;
+    for (const auto& t : raster_->texts) {
+        if (t.text == "Jupiter") planet = &t;
+        if (t.text == "NGC 9999") object = &t;
+    }
+    ASSERT_NE(planet, nullptr);
+    const ChartPosition j = gPositions.planets[4];
+    EXPECT_GT(planet->x, j.x);
+    EXPECT_GT(planet->top, j.y);
+    if (object) {
+        EXPECT_FALSE(object->x < planet->x + 42 && planet->x < object->x + 50 &&
+                     object->top < planet->top + 10 && planet->top < object->top + 10);
     }
 }
 
@@ -574,6 +622,357 @@ TEST_F(RedrawTest, APlanetBecomesADiscAboveFivePixels) {
         EXPECT_EQ(discs(), radius > 5 ? 1u : 0u) << radius;
         EXPECT_EQ(gPositions.planets[4], (ChartPosition{400, 300})) << radius;
     }
+}
+
+// The satellite files of the build's data tree, loaded once; false when
+// the tree has none.
+bool LoadBuildSatellites() {
+    if (solar::SatelliteFilesLoaded()) return true;
+    if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/saturn.data"))
+        return false;
+    const std::filesystem::path fixture = shell::ProgramDirectory();
+    shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
+    const auto error = solar::LoadSatelliteFiles();
+    shell::SetProgramDirectory(fixture);
+    EXPECT_FALSE(error.has_value()) << "the build's satellite files do not load";
+    return !error;
+}
+
+class SatelliteRedrawTest : public RedrawTest {
+  protected:
+    void SetUp() override {
+        RedrawTest::SetUp();
+        if (IsSkipped()) return;
+        if (!LoadBuildSatellites()) VANTOR_SKIP_WITHOUT_DATA("no generated satellite files");
+        gSolarSystem.layerOn = true;
+        gSolarSystem.moonAndSatellites = true;
+        gSolarSystem.labels = false;
+        solar::BuildInstantContext(instant_, time_, site_);
+    }
+    void TearDown() override {
+        solar::gObserverBody = solar::kObserverOnEarth;
+        RedrawTest::TearDown();
+    }
+    void CentreOn(solar::PlanetIndex planet, double fieldDeg) {
+        solar::BodyState state;
+        ASSERT_TRUE(solar::ComputePlanet(state, planet, instant_));
+        Equatorial(state.rightAscension / kDeg, state.declination / kDeg, fieldDeg);
+    }
+    ChartPosition Satellite(int planet, int index) const {
+        return gPositions.satellites[size_t(planet - 3)][size_t(index)];
+    }
+};
+
+// Jupiter's satellites are placed from Jupiter's state even when Jupiter
+// itself is not drawn: switched off, or too faint for the layer's limit
+// (only as a test: Jupiter is brighter than its satellites).
+TEST_F(SatelliteRedrawTest, SatellitesDoNotNeedTheirPlanetDrawn) {
+    CentreOn(solar::PlanetIndex::Jupiter, 0.3);
+    Redraw();
+    const ChartPosition io = Satellite(4, 0), callisto = Satellite(4, 3);
+    ASSERT_NE(io, kOffChart);
+    ASSERT_NE(callisto, kOffChart);
+    gSolarSystem.showPlanet[4] = false;
+    Redraw();
+    EXPECT_EQ(gPositions.planets[4], kOffChart);
+    EXPECT_EQ(Satellite(4, 0), io);
+    EXPECT_EQ(Satellite(4, 3), callisto);
+}
+
+// Standing on Jupiter, Io is where its offset from Jupiter's centre points
+// (the J2000 ecliptic chart); a planet record left empty would put it
+// beside the Sun.
+TEST_F(SatelliteRedrawTest, FromJupiterIoIsWhereItsOffsetPoints) {
+    const auto offset = solar::SatelliteOffset(4, 0, instant_.julianDayTT);
+    ASSERT_TRUE(offset.has_value());
+    const astro::SphericalTriple ecliptic =
+        astro::SphericalFromRectangular(astro::RotateAboutX(*offset, -astro::MeanObliquity(0.0)));
+    solar::gObserverBody = {solar::ObjectKind::Planet, 4};
+    gChartMode = ChartMode::Equatorial;
+    gChartView.eclipticLongitude = ecliptic.longitude;
+    gChartView.eclipticLatitude = ecliptic.latitude;
+    gChartView.eclipticField = 10 * kDeg;
+    Redraw(800, 600);
+    EXPECT_EQ(gPositions.planets[4], kOffChart);
+    const ChartPosition io = Satellite(4, 0);
+    ASSERT_NE(io, kOffChart);
+    EXPECT_NEAR(io.x, 400, 2);
+    EXPECT_NEAR(io.y, 300, 2);
+}
+
+// At a field of 30′ the reference magnitude is 12.5: without a limit even
+// Pan (magnitude 20) would be a clear mark. Satellites stop at the
+// faintest star of the chart: the main catalogue's 10th magnitude, or the
+// extended catalogues' 16th.
+TEST_F(SatelliteRedrawTest, SatellitesStopAtTheFaintestStar) {
+    CentreOn(solar::PlanetIndex::Saturn, 0.5);
+    solar::BodyState saturn;
+    ASSERT_TRUE(solar::ComputePlanet(saturn, solar::PlanetIndex::Saturn, instant_));
+    for (const int limit : {10, 16}) {
+        gStars.narrowFieldLimit = 10;
+        gStars.extendedLimit = limit;
+        Redraw();
+        int drawn = 0, left = 0;
+        for (int i = 0; i < solar::PlanetSatelliteCount(5); ++i) {
+            if (i == 8) continue;  // Phoebe may lie beyond the field
+            solar::BodyState moon;
+            ASSERT_TRUE(solar::ComputeSatellite(moon, 5, i, saturn, instant_));
+            const bool shown = Satellite(5, i) != kOffChart;
+            EXPECT_EQ(shown, moon.magnitude <= limit)
+                << "satellite " << i << " of magnitude " << moon.magnitude << ", limit " << limit;
+            (shown ? drawn : left)++;
+        }
+        EXPECT_GE(drawn, limit == 10 ? 1 : 7) << limit;
+        EXPECT_GE(left, limit == 10 ? 10 : 6) << limit;
+    }
+}
+
+// Named stars for the label tests, all in constellation 0 ("Andromeda"):
+// star 1 has every name, star 2 a Bayer letter and a Flamsteed number,
+// star 3 only a Flamsteed number.
+void UseNamedStars() {
+    catalog::NamedStarTables& named = catalog::Catalogue().named;
+    named.namedStars = {
+        {0, 1, "21", "\x88", "Alpheratz", std::nullopt, std::nullopt, "21 \x88 Alpheratz"},
+        {0, 2, "43", "\x89", std::nullopt, std::nullopt, std::nullopt, "43 \x89 "},
+        {0, 3, "31", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "31 "},
+    };
+    named.constellations[0] = {"Andromeda", "Andromeda (en)", "And", true, 0, 2};
+}
+
+std::vector<std::string> TextsInPen(const RecordingRaster& raster, int pen) {
+    std::vector<std::string> texts;
+    for (const auto& t : raster.texts) {
+        if (t.pen == pen) texts.push_back(t.text);
+    }
+    return texts;
+}
+
+struct LabelChoice {
+    const char* name;
+    bool proper, bayer, flamsteed;
+    std::vector<std::string> labels;  // of stars 1, 2, 3 in order
+};
+
+class StarLabels : public RedrawTest, public ::testing::WithParamInterface<LabelChoice> {};
+
+// A star is labelled by the first name it has among those switched on:
+// proper name, then Bayer letter, then Flamsteed number.
+TEST_P(StarLabels, TakeTheFirstNameSwitchedOn) {
+    UseStars({{10, 10, 10}, {12, 11, 20}, {11, 13, 30}});
+    UseNamedStars();
+    gConstellations.labels = ConstellationLabels::None;
+    gStars.properNames = GetParam().proper;
+    gStars.bayerLetters = GetParam().bayer;
+    gStars.flamsteedNumbers = GetParam().flamsteed;
+    Equatorial(11, 11, 30);
+    Redraw();
+    EXPECT_EQ(TextsInPen(*raster_, PalettePen(kSlotStarNames)), GetParam().labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, StarLabels,
+    ::testing::Values(LabelChoice{"all", true, true, true, {"Alpheratz", "\x89", "31"}},
+                      LabelChoice{"no_proper_names", false, true, true, {"\x88", "\x89", "31"}},
+                      LabelChoice{"flamsteed_only", false, false, true, {"21", "43", "31"}},
+                      LabelChoice{"proper_names_only", true, false, false, {"Alpheratz"}},
+                      LabelChoice{"none", false, false, false, {}}),
+    [](const ::testing::TestParamInfo<LabelChoice>& info) { return info.param.name; });
+
+// The constellation's name stands centred above its first named star that
+// was drawn, in the text the label choice picks.
+TEST_F(RedrawTest, ConstellationNamesFollowTheLabelChoice) {
+    UseStars({{10, 10, 10}, {12, 11, 20}, {11, 13, 30}});
+    UseNamedStars();
+    gStars.properNames = gStars.bayerLetters = gStars.flamsteedNumbers = false;
+    gStars.wideFieldLimit = 2;  // star 1 (mag 1.0) and star 2 (2.0); star 3 is not drawn
+    Equatorial(11, 11, 30);
+    const int pen = PalettePen(kSlotConstellationNames);
+    for (const auto& [choice, text] :
+         {std::pair{ConstellationLabels::NameA, "Andromeda"},
+          std::pair{ConstellationLabels::LocalizedName, "Andromeda (en)"},
+          std::pair{ConstellationLabels::NameB, "And"}}) {
+        gConstellations.labels = choice;
+        Redraw();
+        const std::vector<std::string> texts = TextsInPen(*raster_, pen);
+        ASSERT_EQ(texts, std::vector<std::string>{text});
+        // The recording raster's font: 6 pixels a byte, 10 high; 8 pixels above.
+        const auto& label = *std::find_if(raster_->texts.begin(), raster_->texts.end(),
+                                          [&](const auto& t) { return t.pen == pen; });
+        const ChartPosition star = gPositions.stars[0];
+        EXPECT_EQ(label.x, star.x - int(6 * std::string_view(text).size()) / 2);
+        EXPECT_EQ(label.top, star.y - 10 - 8);
+    }
+    gConstellations.labels = ConstellationLabels::None;
+    Redraw();
+    EXPECT_TRUE(TextsInPen(*raster_, pen).empty());
+}
+
+// A boundary across right ascension 0h is drawn the short way round: every
+// piece lies near the centre of a chart centred on 0h.
+TEST_F(RedrawTest, BoundariesAcrossZeroHoursTakeTheShortWay) {
+    UseStars({{10, 10, 10}});
+    gConstellations.boundaries = true;
+    catalog::Catalogue().boundaries = {{0.1, 6.2, 0.1, 0.1}};  // 358.2° to 5.7°, Dec 5.7°
+    Equatorial(0, 0, 60);
+    Redraw(800, 600);
+    const int pen = PalettePen(kSlotBoundaries);
+    size_t pieces = 0;
+    for (const auto& l : raster_->lines) {
+        if (l.pen != pen) continue;
+        ++pieces;
+        for (int x : {l.x0, l.x1}) EXPECT_NEAR(x, 400, 60);
+        for (int y : {l.y0, l.y1}) EXPECT_LT(y, 300);  // north of the equator: above
+    }
+    EXPECT_GE(pieces, 2u);  // sampled every grid step (3°), not one chord
+    gConstellations.boundaries = false;
+    Redraw(800, 600);
+    EXPECT_EQ(Count('L', [&](int p) { return p == pen; }), 0u);
+}
+
+// Extinction dims a star near the horizon on the horizontal chart: it is
+// drawn smaller than without, and as without high in the sky.
+TEST_F(RedrawTest, ExtinctionDimsStarsNearTheHorizon) {
+    gChartMode = ChartMode::Horizontal;
+    gChartView.horizontalField = astro::kPi;
+    gChartView.horizontalLatitude = astro::kPi / 2;
+    gStars.style = 1;  // discs, whose radius follows the magnitude
+    astro::InstantContext instant;
+    solar::BuildInstantContext(instant, time_, site_);
+    // Two stars of magnitude 1: one 5° above the horizon in the south, one
+    // near the zenith (hour angle 0, declinations for a site at 48° N).
+    const double lst = instant.siderealTime / kDeg;
+    UseStars({{lst, -37.0, 10}, {lst, 47.0, 10}});
+    astro::gCorrections.ApplyExtinction = false;
+    Redraw();
+    const int lowClear = gPositions.starRadii[0], highClear = gPositions.starRadii[1];
+    astro::gCorrections.ApplyExtinction = true;
+    Redraw();
+    EXPECT_LT(gPositions.starRadii[0], lowClear);  // 0.25 (1/sin 5° − 1) = 2.6 mag fainter
+    EXPECT_EQ(gPositions.starRadii[1], highClear);
+}
+
+// Saturn's rings are drawn in two halves around the disc: the far half
+// before it, the near half after, so that the disc hides the far half and
+// the near half crosses the disc. In June 2017 the rings opened 26° towards
+// the Earth from the north (Meeus ch. 45: B = +26.5°), so on a north-up
+// chart the near half lies below the disc's centre and the far half above.
+TEST_F(RedrawTest, SaturnsRingsAreDrawnInAFarAndANearHalf) {
+    gSolarSystem.layerOn = true;
+    gSolarSystem.labels = false;
+    time_.SetDateTime(15, 6, 2017, 0, 0, 0);
+    astro::InstantContext instant;
+    solar::BuildInstantContext(instant, time_, site_);
+    solar::BodyState saturn;
+    ASSERT_TRUE(solar::ComputePlanet(saturn, solar::PlanetIndex::Saturn, instant));
+    ASSERT_GT(saturn.subObserverLatitude, 25 * kDeg);
+    // A disc of 60 pixels' radius on a chart 600 high.
+    Equatorial(saturn.rightAscension / kDeg, saturn.declination / kDeg,
+               saturn.equatorialDiameter * 300 / 60 / kDeg);
+    Redraw(800, 600);
+    const ChartPosition centre = gPositions.planets[5];
+    ASSERT_EQ(centre, (ChartPosition{400, 300}));
+    const auto& log = raster_->log;
+    const auto disc = std::find_if(log.begin(), log.end(), [](const auto& e) {
+        return e.kind == 'D' && e.pen == PalettePen(kSlotPlanets);
+    });
+    ASSERT_NE(disc, log.end());
+    // Polygons: the far ring half, the lit part of the disc, the near half.
+    ASSERT_EQ(raster_->polygons.size(), 3u);
+    EXPECT_EQ(std::count_if(log.begin(), disc, [](const auto& e) { return e.kind == 'G'; }), 1);
+    const auto meanY = [](const RecordingRaster::Polygon& p) {
+        double sum = 0;
+        for (const PointF& q : p.points) sum += q.y;
+        return sum / double(p.points.size());
+    };
+    EXPECT_LT(meanY(raster_->polygons.front()), centre.y - 5);  // far half: above
+    EXPECT_GT(meanY(raster_->polygons.back()), centre.y + 5);   // near half: below
+    // The rings reach 2.27 Saturn radii (the outer edge of ring A).
+    double reach = 0;
+    for (const PointF& q : raster_->polygons.back().points)
+        reach = std::max(reach, std::fabs(q.x - centre.x));
+    EXPECT_NEAR(reach, 60 * 2.27, 60 * 0.1);
+    // Switched off, no rings.
+    gSolarSystem.ringsPlanet[5] = false;
+    Redraw(800, 600);
+    EXPECT_EQ(raster_->polygons.size(), 1u);
+}
+
+// Labels of bodies close together take free corners beside their own body:
+// at the great conjunction of 2020 December 21, Jupiter and Saturn stood
+// 0.1° apart; on a chart 1° high both names show, beside their planets and
+// clear of each other.
+TEST_F(RedrawTest, PlanetLabelsOfAConjunctionKeepClearOfEachOther) {
+    gSolarSystem.layerOn = true;
+    gSolarSystem.labels = true;
+    gStars.occupancy = true;
+    time_.SetDateTime(21, 12, 2020, 18, 0, 0);
+    astro::InstantContext instant;
+    solar::BuildInstantContext(instant, time_, site_);
+    solar::BodyState jupiter;
+    ASSERT_TRUE(solar::ComputePlanet(jupiter, solar::PlanetIndex::Jupiter, instant));
+    Equatorial(jupiter.rightAscension / kDeg, jupiter.declination / kDeg, 1.0);
+    Redraw(800, 600);
+    const int pen = PalettePen(kSlotPlanetLabels);
+    std::vector<RecordingRaster::Text> labels;
+    std::string shown;
+    for (const auto& t : raster_->texts) {
+        // Bodies off the chart keep labels beside them, off the chart too.
+        if (t.pen != pen || t.x < 0 || t.x >= 800 || t.top < 0 || t.top >= 600) continue;
+        labels.push_back(t);
+        shown += t.text + "@" + std::to_string(t.x) + "," + std::to_string(t.top) + " ";
+    }
+    ASSERT_EQ(labels.size(), 2u) << shown;
+    const auto box = [](const RecordingRaster::Text& t) {
+        return std::array<int, 4>{t.x, t.top, t.x + 6 * int(t.text.size()), t.top + 10};
+    };
+    const auto a = box(labels[0]), b = box(labels[1]);
+    EXPECT_FALSE(a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3])
+        << labels[0].text << " covers " << labels[1].text;
+    // Each label stands beside one of the two planets, a different one each.
+    std::vector<int> nearest;
+    for (const auto& t : labels) {
+        const auto [x0, y0, x1, y1] = box(t);
+        double best = 1e9;
+        int planet = -1;
+        for (const int p : {4, 5}) {
+            const ChartPosition at = gPositions.planets[static_cast<size_t>(p)];
+            const double d = std::hypot(std::max({x0 - at.x, 0, at.x - x1}),
+                                        std::max({y0 - at.y, 0, at.y - y1}));
+            if (d < best) best = d, planet = p;
+        }
+        EXPECT_LE(best, 20.0) << t.text;
+        nearest.push_back(planet);
+    }
+    EXPECT_NE(nearest[0], nearest[1]);
+}
+
+// In the solar-system view each planet shown has its orbit, a closed line
+// through the planet's own place at the instant.
+TEST_F(RedrawTest, OrbitsPassThroughTheirPlanets) {
+    gSolarSystem.layerOn = true;
+    gSolarSystem.labels = false;
+    gChartMode = ChartMode::SolarSystem;
+    const int pen = PalettePen(kSlotFigures);
+    gSolarSystem.showPlanet.fill(false);
+    gSolarSystem.showPlanet[2] = gSolarSystem.showPlanet[3] = true;  // the Earth and Mars
+    Redraw(800, 600);
+    const size_t both = Count('L', [&](int p) { return p == pen; });
+    EXPECT_GT(both, 300u);
+    for (const int planet : {2, 3}) {
+        const ChartPosition at = gPositions.planets[static_cast<size_t>(planet)];
+        ASSERT_NE(at, kOffChart) << planet;
+        double nearest = 1e9;
+        for (const auto& l : raster_->lines) {
+            if (l.pen != pen) continue;
+            nearest = std::min({nearest, std::hypot(l.x0 - at.x, l.y0 - at.y),
+                                std::hypot(l.x1 - at.x, l.y1 - at.y)});
+        }
+        EXPECT_LE(nearest, 1.5) << planet;
+    }
+    gSolarSystem.showPlanet[3] = false;
+    Redraw(800, 600);
+    EXPECT_LT(Count('L', [&](int p) { return p == pen; }), both);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // meteors; their JSON contract and the faults of their arguments.
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -14,7 +16,7 @@ class AlmanacCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated data tree";
+            VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
         }
     }
 

@@ -3,6 +3,8 @@
 // generated data tree.
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -28,7 +30,7 @@ nlohmann::json PositionOnData(const std::string& name, const std::string& correc
 }
 
 TEST(DeepSkyPositionCommand, NamesTheSameObjectByEveryDesignationAndName) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     for (const char* name : {"M 31", "M31", "m31", "NGC 224", "ngc224", "N 224", "UGC 454",
                              "PGC 2557", "Andromeda Galaxy", "andromeda galaxy"}) {
         const auto json = PositionOnData(name);
@@ -38,7 +40,7 @@ TEST(DeepSkyPositionCommand, NamesTheSameObjectByEveryDesignationAndName) {
 }
 
 TEST(DeepSkyPositionCommand, ReportsTheObjectsData) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     // Without corrections the place is the catalogue's J2000 place:
     // RA 10.6847°, Dec +41.2687°, V 3.40, 3.152° x 1.028°, PA 45 in the
     // Stellarium catalogue.
@@ -57,7 +59,7 @@ TEST(DeepSkyPositionCommand, ReportsTheObjectsData) {
 }
 
 TEST(DeepSkyPositionCommand, TheApparentPlaceAgreesWithAnIndependentReduction) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     // M 31's J2000 place carried to the true equator and equinox of
     // 2024-01-01 0h UT with annual aberration: the geocentric apparent place
     // of PyEphem 4.1.4 (python3-ephem, FixedBody g_ra/g_dec, run once),
@@ -78,7 +80,7 @@ TEST(DeepSkyPositionCommand, UnknownNamesAreUsageErrors) {
 }
 
 TEST(DeepSkyRiseSetCommand, RisesAndSetsByAnyName) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     // Greenwich, 2024-01-15 (UT): M 42 rises 16:21, transits 21:57 and sets
     // 03:37 (PyEphem 4.1.4, tools/reference/pyephem_riseset_deepsky.py);
     // M 31 never sets there.
@@ -99,7 +101,7 @@ TEST(DeepSkyRiseSetCommand, RisesAndSetsByAnyName) {
 }
 
 TEST(SearchCommandOnData, RanksObjectsOfEveryKind) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     struct Case {
         const char* text;
         int kind;
@@ -167,7 +169,7 @@ TEST(CrossIdCommand, FindsTheStarFromEveryNumber) {
 }
 
 TEST(CrossIdCommand, NamesTheBrightStarsNumbers) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    if (!HaveDataTree()) VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
     // Vega: HIP 91262, HD 172167, SAO 67174, HR 7001 (Yale Bright Star
     // Catalogue, 5th ed.).
     const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "crossid", "Vega", "--json"});

@@ -3,10 +3,16 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 
+#include "astro/time.h"
+#include "solar/physical_reference.h"
+#include "support/data_tree.h"
 #include "support/run_command.h"
 
 namespace vantor::test {
@@ -14,12 +20,7 @@ namespace {
 
 class PhysicalKeys : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) /
-                                     "Data/DE404/moon.de404")) {
-            GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
-        }
-    }
+    void SetUp() override { VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404"); }
 
     // The geocentric apparent place at an instant of TT, as the published
     // examples give it.
@@ -35,55 +36,84 @@ double Wrapped(double degrees) {
     return std::remainder(degrees, 360.0);
 }
 
-// Meeus, Astronomical Algorithms (2nd ed.), examples 48.a and 53.a, the Moon
-// on 1992 April 12.0 TD: phase angle 69.0756°, k = 0.6786, the Earth's
-// selenographic longitude −1.23° (the central meridian), the axis at
-// P = 15.08°. The Swiss Ephemeris (swe_pheno) gives the elongation
-// 110.79° and V = −10.92. The pipeline keeps the elongation apart: the
-// phase angle reported is the true one.
-TEST_F(PhysicalKeys, MoonTruePhaseAngleAndLibration) {
-    const auto j = Geocentric("moon", "1992-04-12T00:00:00");
-    EXPECT_NEAR(j["phase_angle_deg"].get<double>(), 69.0756, 0.005);
-    EXPECT_NEAR(j["illuminated_fraction"].get<double>(), 0.6786, 0.0005);
-    EXPECT_NEAR(j["elongation_deg"].get<double>(), 110.7927, 0.02);
-    EXPECT_NEAR(Wrapped(j["central_meridian_deg"].get<double>() + 1.23), 0.0, 0.03);
-    EXPECT_NEAR(Wrapped(j["pole_pa_deg"].get<double>() - 15.08), 0.0, 0.03);
-    EXPECT_NEAR(j["magnitude"].get<double>(), -10.917, 0.1);
-    // Radius 1737.4 km at the true distance 0.002462640 AU (swe_calc).
-    const double diameter = 2.0 * std::asin(1737.4 / (0.002462640 * 149597870.7)) * 206264.806;
-    EXPECT_NEAR(j["diameter_eq_arcsec"].get<double>(), diameter, 0.05);
-    EXPECT_EQ(j["diameter_pol_arcsec"], j["diameter_eq_arcsec"]);
+// The instant of a reference case as --tt takes it, to the second.
+std::string TerrestrialTimeText(double julianDayTT) {
+    const astro::CalendarDate d = astro::CalendarFromJulianDay(julianDayTT, 0.0);
+    const long second = std::lround(d.dayFraction * 86400.0);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02ld:%02ld:%02ld", d.year, d.month, d.day,
+                  second / 3600, second / 60 % 60, second % 60);
+    return text;
 }
 
-// Meeus, example 29.a, the Sun on 1992 October 13.0 TD: P = 26.27°,
-// L0 = 238.63° (Carrington).
-TEST_F(PhysicalKeys, SunCarringtonLongitude) {
-    const auto j = Geocentric("sun", "1992-10-13T00:00:00");
-    EXPECT_NEAR(Wrapped(j["central_meridian_deg"].get<double>() - 238.63), 0.0, 0.02);
-    EXPECT_NEAR(Wrapped(j["pole_pa_deg"].get<double>() - 26.27), 0.0, 0.02);
+std::string CommandName(const solar::BodyId& body) {
+    static constexpr const char* kPlanets[] = {"mercury", "venus",  "earth",   "mars", "jupiter",
+                                               "saturn",  "uranus", "neptune", "pluto"};
+    if (body == solar::kSun) return "sun";
+    if (body == solar::kMoon) return "moon";
+    return kPlanets[body.planet];
 }
 
-// Meeus, example 42.a, Mars on 1992 November 9.000683 TD: P = 347.64°,
-// Q = 279.91° (opposite the bright limb), k = 0.9012, d = 10.75″ for
-// 9.36″ at 1 AU (a radius of 3394.3 km; 3397 km here).
-TEST_F(PhysicalKeys, MarsDisc) {
-    const auto j = Geocentric("mars", "1992-11-09T00:00:59");
-    EXPECT_NEAR(Wrapped(j["pole_pa_deg"].get<double>() - 347.64), 0.0, 0.05);
-    EXPECT_NEAR(Wrapped(j["bright_limb_pa_deg"].get<double>() - 99.91), 0.0, 0.05);
-    EXPECT_NEAR(j["illuminated_fraction"].get<double>(), 0.9012, 0.0005);
-    EXPECT_NEAR(j["diameter_eq_arcsec"].get<double>(), 10.75 * 3397.0 / 3394.3, 0.05);
-    EXPECT_LT(j["diameter_pol_arcsec"].get<double>(), j["diameter_eq_arcsec"].get<double>());
+template <typename Case>
+std::string LabelName(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (char ch : info.param.label)
+        if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+    return name;
 }
 
-// The Swiss Ephemeris (swe_pheno, tools/reference/swe_physical.c) for
-// Saturn at its opposition of 2024 September 8: V = +0.575, diameter 18.5468″
-// for its mean radius of 58232 km (60268 km equatorial here).
-TEST_F(PhysicalKeys, SaturnAtOpposition) {
-    const auto j = Geocentric("saturn", "2024-09-08T00:00:00");
-    EXPECT_NEAR(j["magnitude"].get<double>(), 0.575, 0.1);
-    EXPECT_NEAR(j["diameter_eq_arcsec"].get<double>(), 18.5468 * 60268.0 / 58232.0, 0.05);
-    EXPECT_NEAR(j["illuminated_fraction"].get<double>(), 0.999996, 0.001);
+// The keys carry what the pipelines compute, which solar/physical_pipeline_test
+// holds to the shared reference tables: a few cases of each table, here
+// through the command line.
+class PhysicalKeysSwiss : public PhysicalKeys,
+                          public ::testing::WithParamInterface<solar::reference::SwissCase> {};
+
+TEST_P(PhysicalKeysSwiss, PhaseSizeAndMagnitude) {
+    const solar::reference::SwissCase& c = GetParam();
+    const auto j = Geocentric(CommandName(c.body), TerrestrialTimeText(c.julianDayTT));
+    EXPECT_NEAR(j["phase_angle_deg"].get<double>(), c.phaseAngleDeg, 0.02);
+    EXPECT_NEAR(j["illuminated_fraction"].get<double>(), c.illuminatedFraction, 0.001);
+    EXPECT_NEAR(j["elongation_deg"].get<double>(), c.elongationDeg, 0.02);
+    const solar::reference::ExpectedMagnitude m = solar::reference::MagnitudeOf(c);
+    EXPECT_NEAR(j["magnitude"].get<double>(), m.value, m.tolerance);
+    if (c.body != solar::kMoon) {
+        // The reference's mean radius; the equatorial one here, up to 3.5 % larger.
+        const double ratio = j["diameter_eq_arcsec"].get<double>() / c.diameterArcsec;
+        EXPECT_GT(ratio, 0.999);
+        EXPECT_LT(ratio, 1.04);
+        EXPECT_LE(j["diameter_pol_arcsec"].get<double>(), j["diameter_eq_arcsec"].get<double>());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reference, PhysicalKeysSwiss,
+    ::testing::Values(solar::reference::SwissCaseNamed("Meeus 53.a Moon"),
+                      solar::reference::SwissCaseNamed("Meeus 42.a Mars"),
+                      solar::reference::SwissCaseNamed("2024-09-08 Saturn opposition")),
+    LabelName<solar::reference::SwissCase>);
+
+class PhysicalKeysMeeus : public PhysicalKeys,
+                          public ::testing::WithParamInterface<solar::reference::OrientationCase> {
+};
+
+TEST_P(PhysicalKeysMeeus, PositionAnglesAndCentralMeridian) {
+    const solar::reference::OrientationCase& o = GetParam();
+    const solar::reference::SwissCase& c = solar::reference::SwissCaseNamed(o.label);
+    const auto j = Geocentric(CommandName(c.body), TerrestrialTimeText(c.julianDayTT));
+    EXPECT_NEAR(Wrapped(j["pole_pa_deg"].get<double>() - o.axisDeg), 0.0, o.tolerance);
+    if (!std::isnan(o.centralMeridianDeg)) {
+        EXPECT_NEAR(Wrapped(j["central_meridian_deg"].get<double>() - o.centralMeridianDeg), 0.0,
+                    o.tolerance);
+    }
+    if (!std::isnan(o.brightLimbDeg)) {
+        EXPECT_NEAR(Wrapped(j["bright_limb_pa_deg"].get<double>() - o.brightLimbDeg), 0.0,
+                    o.tolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, PhysicalKeysMeeus,
+                         ::testing::ValuesIn(solar::reference::kMeeusOrientation),
+                         LabelName<solar::reference::OrientationCase>);
 
 // Seen from the Sun's centre a planet is always full and has no elongation:
 // those keys are left out, size and brightness stay.

@@ -126,5 +126,47 @@ TEST_F(PlacesCommand, AnUnknownOrAmbiguousPlaceListsTheCandidates) {
     EXPECT_NE(r.err.find("--place names the site"), std::string::npos) << r.err;
 }
 
+TEST_F(PlacesCommand, ACountryShowsItsFactsPlacesAndZones) {
+    dir.Write("Data/Places/countries.tsv",
+              "# header\n"
+              "88\tde\tDEU\tFederal Republic of Germany\tDeutschland\tBerlin\tEurope\t"
+              "Western Europe\t357114\t82905782\tGerman\tEuro (EUR, €)\t+49\t.de\t15;62\t0\t"
+              "51.00\t9.00\tEurope/Berlin;Europe/Busingen\n");
+    for (const char* name : {"Germany", "de", "DEU", "Deutschland"}) {
+        const auto j = Json({"places", "country", name, "--json"});
+        EXPECT_EQ(j["country_number"], 88) << name;
+    }
+    const auto j = Json({"places", "country", "germany", "--json"});
+    EXPECT_EQ(j["official_name"], "Federal Republic of Germany");
+    EXPECT_EQ(j["population"], 82905782);
+    EXPECT_EQ(j["neighbours"], (nlohmann::json{"Austria", "Czech Republic"}));
+    EXPECT_EQ(j["your_places"], 2);
+    EXPECT_EQ(j["gazetteer_towns"], 1);
+    EXPECT_EQ(j["capital_place"]["tz"], "Europe/Berlin");
+    // The tz database's offsets of the zone: +1 in winter, +2 in summer.
+    ASSERT_EQ(j["time_zones"].size(), 2u);
+    EXPECT_EQ(j["time_zones"][0]["tz"], "Europe/Berlin");
+    EXPECT_EQ(j["time_zones"][0]["standard_h"], 1.0);
+    EXPECT_EQ(j["time_zones"][0]["daylight_h"], 2.0);
+
+    const CommandResult plain = Cli({"places", "country", "Germany"});
+    EXPECT_EQ(plain.exitStatus, 0) << plain.err;
+    EXPECT_NE(plain.out.find("Capital:       Berlin"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("Europe/Berlin  standard UTC+01:00, daylight saving UTC+02:00"),
+              std::string::npos)
+        << plain.out;
+
+    const CommandResult unknown = Cli({"places", "country", "Atlantis"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_NE(unknown.err.find("no country of the places lists is named \"Atlantis\""),
+              std::string::npos)
+        << unknown.err;
+    // Without the facts file the places are still counted.
+    std::filesystem::remove(dir.Path() / "Data/Places/countries.tsv");
+    const CommandResult bare = Cli({"places", "country", "Germany", "--json"});
+    EXPECT_EQ(bare.exitStatus, 0);
+    EXPECT_EQ(nlohmann::json::parse(bare.out)["your_places"], 2);
+}
+
 }  // namespace
 }  // namespace vantor::test

@@ -6,23 +6,16 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "support/data_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace vantor::test {
 namespace {
 
-bool HaveSeries() {
-    return std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) /
-                                   "Data/DE404/moon.de404");
-}
-
 class PositionCommand : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (!HaveSeries())
-            GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
-    }
+    void SetUp() override { VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404"); }
 
     static nlohmann::json Json(std::vector<std::string> args) {
         args.insert(args.begin(), "position");
@@ -177,7 +170,7 @@ TEST(PositionCommandData, MissingSeriesEndWithStatus20NamingTheFile) {
 }
 
 TEST(PositionCommandData, ATruncatedSeriesFileIsReportedLikeAMissingOne) {
-    if (!HaveSeries()) GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
     TempDir progdir;
     const auto real = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404";
     std::filesystem::create_directories(progdir.Path() / "Data/DE404");

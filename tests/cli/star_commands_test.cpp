@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "catalog/catalogue_fixtures.h"
+#include "support/data_tree.h"
 #include "support/run_command.h"
 
 namespace vantor::test {
@@ -104,9 +105,7 @@ TEST_F(SearchCommand, NeedsOneText) {
 
 // On the generated data tree: the real names.
 TEST(SearchCommandOnData, FindsTheBrightStars) {
-    if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/info.data")) {
-        GTEST_SKIP() << "no generated data tree";
-    }
+    VANTOR_NEEDS_DATA_FILE("Data/info.data");
     for (const char* text :
          {"Sirius", "alpha CMa", "α cma", "HIP 32349", "HD 48915", "SAO 151881", "HR 2491"}) {
         const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "search", text, "--json"});
@@ -125,13 +124,9 @@ TEST(SearchCommandOnData, FindsTheBrightStars) {
 namespace vantor::test {
 namespace {
 
-bool HaveDataTree() {
-    const std::filesystem::path data = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data";
-    return std::filesystem::exists(data / "stars.data") && std::filesystem::exists(data / "DE404");
-}
-
 TEST(StarPositionCommand, NamesProperNamesDesignationsAndNumbersTheSameStar) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
     for (const char* name : {"Sirius", "α CMa", "Alpha CMa", "alpha cma", "9 CMa", "star:1"}) {
         const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", name, "--utc",
                                "2024-01-01T00:00:00", "--json"});
@@ -143,7 +138,8 @@ TEST(StarPositionCommand, NamesProperNamesDesignationsAndNumbersTheSameStar) {
 }
 
 TEST(StarPositionCommand, ReportsTheStarsData) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
     const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", "Sirius", "--utc",
                            "2024-01-01T00:00:00", "--json"});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
@@ -176,7 +172,8 @@ TEST(StarPositionCommand, ReportsTheStarsData) {
 }
 
 TEST(StarPositionCommand, BadStarNumbersAreUsageErrors) {
-    if (!HaveDataTree()) GTEST_SKIP() << "no generated data tree";
+    VANTOR_NEEDS_DATA_FILE("Data/stars.data");
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
     for (const char* name :
          {"star:0", "star:x", "star:", "star:12x", "star:99999999", "Nosuchstar"}) {
         const auto r = RunCli({"--progdir", VANTOR_BUILD_PROGDIR, "position", name});

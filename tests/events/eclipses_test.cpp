@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -327,7 +329,7 @@ class EclipseData : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated data tree";
+            VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
         }
         if (!solar::gSeries.planetsLoaded || !solar::gSeries.moonLoaded) {
             shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);

@@ -6,6 +6,8 @@
 // before its passage of April 2029, when it crosses the sky at up to a
 // degree an hour (tools/reference/pyephem_riseset_orbit.py).
 #include <gtest/gtest.h>
+
+#include "support/data_tree.h"
 #include <swephexp.h>
 
 #include <cmath>
@@ -64,7 +66,7 @@ class OrbitRiseSet : public ::testing::Test {
     void SetUp() override {
         const fs::path progdir(VANTOR_BUILD_PROGDIR);
         if (!fs::exists(progdir / "Data/DE404") || !fs::exists(progdir / "Data/Orbits")) {
-            GTEST_SKIP() << "no generated Data/DE404 or Data/Orbits";
+            VANTOR_SKIP_WITHOUT_DATA("no generated Data/DE404 or Data/Orbits");
         }
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
         if (!solar::gSeries.planetsLoaded || !solar::gSeries.moonLoaded) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/data_tree.h"
+
 #include <cmath>
 #include <filesystem>
 #include <string_view>
@@ -11,6 +13,8 @@
 #include "astro/angles.h"
 #include "astro/constants.h"
 #include "astro/settings.h"
+#include "catalog/catalogue.h"
+#include "catalog/deep_sky.h"
 #include "shell/progdir.h"
 #include "solar/instant_context.h"
 #include "solar/positions.h"
@@ -524,7 +528,87 @@ constexpr ReferenceDay kSwissRiseSet[] = {
     {6, {2024, 4, 27}, "Moon", -1.00, 141.97, 348.72, -1.00, -1.00},
     {6, {2024, 4, 28}, "Moon", 1.25, 198.00, 392.91, -1.00, -1.00},
     {6, {2024, 4, 29}, "Moon", 60.34, 256.04, 454.14, -1.00, -1.00},
-    {6, {2024, 4, 30}, "Moon", 104.15, 314.14, 530.65, -1.00, -1.00},
+    {6,
+     {2024, 4, 30},
+     "Moon",
+     104.15,
+     314.14,
+     530.65,
+     -1.00,
+     -1.00},  // Deep-sky objects: M31 never sets at Tromsø and never rises at
+    // Novolazarevskaya; M44 stays up at Tromsø.
+    {0, {2001, 3, 20}, "M31", 422.18, 783.47, 1144.77, -1.00, -1.00},
+    {0, {2001, 3, 20}, "M42", 713.84, 1075.24, 0.57, -1.00, -1.00},
+    {0, {2001, 3, 20}, "M44", 898.44, 1259.57, 184.64, -1.00, -1.00},
+    {0, {2024, 12, 21}, "M31", 772.69, 1133.99, 59.22, -1.00, -1.00},
+    {0, {2024, 12, 21}, "M42", 1064.22, 1425.63, 350.96, -1.00, -1.00},
+    {0, {2024, 12, 21}, "M44", 1249.00, 174.07, 535.20, -1.00, -1.00},
+    {1, {2001, 3, 20}, "M31", 469.35, 836.14, 1202.94, -1.00, -1.00},
+    {1, {2001, 3, 20}, "M42", 767.10, 1127.91, 52.65, -1.00, -1.00},
+    {1, {2001, 3, 20}, "M44", 948.83, 1312.24, 239.59, -1.00, -1.00},
+    {1, {2024, 12, 21}, "M31", 819.84, 1186.66, 117.42, -1.00, -1.00},
+    {1, {2024, 12, 21}, "M42", 1117.48, 42.23, 403.04, -1.00, -1.00},
+    {1, {2024, 12, 21}, "M44", 1299.40, 226.74, 590.14, -1.00, -1.00},
+    {2, {2001, 3, 20}, "M31", 357.63, 800.00, 1242.38, -1.00, -1.00},
+    {2, {2001, 3, 20}, "M42", 738.71, 1091.77, 8.77, -1.00, -1.00},
+    {2, {2001, 3, 20}, "M44", 881.92, 1276.10, 234.22, -1.00, -1.00},
+    {2, {2024, 12, 21}, "M31", 707.74, 1150.52, 157.24, -1.00, -1.00},
+    {2, {2024, 12, 21}, "M42", 1089.06, 6.09, 359.19, -1.00, -1.00},
+    {2, {2024, 12, 21}, "M44", 1232.64, 190.60, 584.63, -1.00, -1.00},
+    {3, {2001, 3, 20}, "M31", 280.88, 765.67, 1250.46, -1.00, -1.00},
+    {3, {2001, 3, 20}, "M42", 708.25, 1057.44, 1406.63, -1.00, -1.00},
+    {3, {2001, 3, 20}, "M44", 831.46, 1241.77, 216.02, -1.00, -1.00},
+    {3, {2024, 12, 21}, "M31", 630.73, 1116.19, 165.58, -1.00, -1.00},
+    {3, {2024, 12, 21}, "M42", 1058.59, 1407.82, 320.99, -1.00, -1.00},
+    {3, {2024, 12, 21}, "M44", 1182.25, 156.27, 566.35, -1.00, -1.00},
+    {4, {2001, 3, 20}, "M31", 547.55, 767.10, 986.65, -1.00, -1.00},
+    {4, {2001, 3, 20}, "M42", 682.58, 1058.87, 1435.16, -1.00, -1.00},
+    {4, {2001, 3, 20}, "M44", 937.50, 1243.20, 112.83, -1.00, -1.00},
+    {4, {2024, 12, 21}, "M31", 898.86, 1117.62, 1336.38, -1.00, -1.00},
+    {4, {2024, 12, 21}, "M42", 1033.02, 1409.25, 349.42, -1.00, -1.00},
+    {4, {2024, 12, 21}, "M44", 1287.80, 157.70, 463.66, -1.00, -1.00},
+    {5, {2001, 3, 20}, "M31", 590.09, 812.20, 1034.30, -1.00, -1.00},
+    {5, {2001, 3, 20}, "M42", 727.92, 1103.97, 43.95, -1.00, -1.00},
+    {5, {2001, 3, 20}, "M44", 981.71, 1288.30, 158.81, -1.00, -1.00},
+    {5, {2024, 12, 21}, "M31", 941.38, 1162.72, 1384.06, -1.00, -1.00},
+    {5, {2024, 12, 21}, "M42", 1078.36, 18.28, 394.28, -1.00, -1.00},
+    {5, {2024, 12, 21}, "M44", 1332.02, 202.79, 509.64, -1.00, -1.00},
+    {6, {2001, 3, 20}, "M31", -1.00, 770.29, -1.00, -1.00, -1.00},
+    {6, {2001, 3, 20}, "M42", 726.50, 1062.06, 1397.62, -1.00, -1.00},
+    {6, {2001, 3, 20}, "M44", 774.56, 1246.39, 282.16, -1.00, -1.00},
+    {6, {2024, 12, 21}, "M31", -1.00, 1120.81, -1.00, -1.00, -1.00},
+    {6, {2024, 12, 21}, "M42", 1076.78, 1412.44, 312.04, -1.00, -1.00},
+    {6, {2024, 12, 21}, "M44", 1125.67, 160.89, 632.17, -1.00, -1.00},
+    {7, {2001, 3, 20}, "M31", -1.00, 862.74, -1.00, -1.00, -1.00},
+    {7, {2001, 3, 20}, "M42", 760.78, 1154.51, 112.18, -1.00, -1.00},
+    {7, {2001, 3, 20}, "M44", 1098.67, 1338.84, 142.94, -1.00, -1.00},
+    {7, {2024, 12, 21}, "M31", -1.00, 1213.26, -1.00, -1.00, -1.00},
+    {7, {2024, 12, 21}, "M42", 1111.28, 68.83, 462.45, -1.00, -1.00},
+    {7, {2024, 12, 21}, "M44", 12.55, 253.34, 494.13, -1.00, -1.00},
+    {8, {2001, 3, 20}, "M31", -1.00, 828.25, -1.00, -1.00, -1.00},
+    {8, {2001, 3, 20}, "M42", 795.64, 1120.02, 8.33, -1.00, -1.00},
+    {8, {2001, 3, 20}, "M44", 773.17, 1304.35, 399.46, -1.00, -1.00},
+    {8, {2024, 12, 21}, "M31", -1.00, 1178.77, -1.00, -1.00, -1.00},
+    {8, {2024, 12, 21}, "M42", 1145.88, 34.34, 358.86, -1.00, -1.00},
+    {8, {2024, 12, 21}, "M44", 1124.70, 218.85, 749.07, -1.00, -1.00},
+    {9, {2001, 3, 20}, "M31", -1.00, 857.81, -1.00, -1.00, -1.00},
+    {9, {2001, 3, 20}, "M42", 830.02, 1149.58, 33.07, -1.00, -1.00},
+    {9, {2001, 3, 20}, "M44", 772.28, 1333.91, 459.47, -1.00, -1.00},
+    {9, {2024, 12, 21}, "M31", -1.00, 1208.33, -1.00, -1.00, -1.00},
+    {9, {2024, 12, 21}, "M42", 1180.24, 63.89, 383.62, -1.00, -1.00},
+    {9, {2024, 12, 21}, "M44", 1124.10, 248.40, 808.78, -1.00, -1.00},
+    {10, {2001, 3, 20}, "M31", -1.00, 754.66, -1.00, -1.00, -1.00},
+    {10, {2001, 3, 20}, "M42", 739.42, 1046.43, 1353.43, -1.00, -1.00},
+    {10, {2001, 3, 20}, "M44", -1.00, 1230.76, -1.00, -1.00, -1.00},
+    {10, {2024, 12, 21}, "M31", -1.00, 1105.18, -1.00, -1.00, -1.00},
+    {10, {2024, 12, 21}, "M42", 1089.59, 1396.81, 267.96, -1.00, -1.00},
+    {10, {2024, 12, 21}, "M44", -1.00, 145.25, -1.00, -1.00, -1.00},
+    {11, {2001, 3, 20}, "M31", -1.00, 903.10, -1.00, -1.00, -1.00},
+    {11, {2001, 3, 20}, "M42", 765.91, 1194.87, 187.75, -1.00, -1.00},
+    {11, {2001, 3, 20}, "M44", -1.00, 1379.20, -1.00, -1.00, -1.00},
+    {11, {2024, 12, 21}, "M31", -1.00, 1253.62, -1.00, -1.00, -1.00},
+    {11, {2024, 12, 21}, "M42", 1116.53, 109.18, 537.90, -1.00, -1.00},
+    {11, {2024, 12, 21}, "M44", -1.00, 293.69, -1.00, -1.00, -1.00},
 };
 
 astro::Observer SiteOf(const Site& s) {
@@ -552,7 +636,28 @@ catalog::StarRecord StarFromHipparcos(double raHours, double decDegrees, double 
     return s;
 }
 
+// A deep-sky record at the J2000 place the reference's star file gives
+// (M31 and M42 with their proper motions left out: 2″ in fifty years).
+catalog::DeepSkyRecord DeepSkyAt(double raHours, double decDegrees) {
+    catalog::DeepSkyRecord r;
+    r.ra = float(raHours * 15.0 * astro::kDegreesToRadians);
+    r.dec = float(decDegrees * astro::kDegreesToRadians);
+    return r;
+}
+
 std::unique_ptr<RiseSet> SearchFor(std::string_view object, const SkyModel& sky) {
+    if (object == "M31") {
+        return std::make_unique<RiseSetObjekt>(
+            sky, DeepSkyAt(0.0 + 42.0 / 60 + 44.330 / 3600, 41.0 + 16.0 / 60 + 7.50 / 3600));
+    }
+    if (object == "M42") {
+        return std::make_unique<RiseSetObjekt>(
+            sky, DeepSkyAt(5.0 + 35.0 / 60 + 17.3 / 3600, -(5.0 + 23.0 / 60 + 28.0 / 3600)));
+    }
+    if (object == "M44") {
+        return std::make_unique<RiseSetObjekt>(
+            sky, DeepSkyAt(8.0 + 40.0 / 60 + 6.0 / 3600, 19.0 + 59.0 / 60));
+    }
     if (object == "Sun") return std::make_unique<RiseSetSonne>(sky);
     if (object == "Moon") return std::make_unique<RiseSetMond>(sky);
     if (object == "Venus") return std::make_unique<RiseSetPlanet>(sky, solar::PlanetIndex::Venus);
@@ -576,7 +681,7 @@ class RiseSetData : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated data tree";
+            VANTOR_SKIP_WITHOUT_DATA("no generated data tree");
         }
         if (!solar::gSeries.planetsLoaded || !solar::gSeries.moonLoaded) {
             shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
@@ -848,21 +953,46 @@ TEST_F(RiseSetData, LeavesTheUsersSettingsAlone) {
     EXPECT_EQ(again.transit, reference.transit);
 }
 
-// A kind without a member yet (deep-sky objects) and bad indexes (a minor
-// body beyond the orbit database, here empty) answer ObjectUnavailable
-// instead of a wrong search.
-TEST_F(RiseSetData, KindsWithoutAMemberAreUnavailable) {
+// Bad indexes (a minor body beyond the orbit database and a deep-sky
+// object beyond the deep-sky catalogue, here both empty) answer
+// ObjectUnavailable instead of a wrong search.
+TEST_F(RiseSetData, ObjectsWithoutARecordAreUnavailable) {
     const SkyModel sky = RiseSetSky(astro::CorrectionSettings{}, SiteOf(kSites[6]));
     astro::CivilTime c;
     for (const solar::ObjectRef object :
          {solar::ObjectRef{solar::ObjectKind::MinorBody, 1},
-          solar::ObjectRef{solar::ObjectKind::DeepSky, 1},
+          solar::ObjectRef{solar::ObjectKind::DeepSky, -1},
+          solar::ObjectRef{solar::ObjectKind::DeepSky, 100'000'000},
           solar::ObjectRef{solar::ObjectKind::Planet, 2},
           solar::ObjectRef{solar::ObjectKind::Planet, 9},
           solar::ObjectRef{solar::ObjectKind::JupiterSatellite, 1}}) {
         EXPECT_EQ(RiseSetTimes(sky, c, object).status, SearchStatus::ObjectUnavailable);
     }
     EXPECT_TRUE(RiseSetTimes(sky, c, {solar::ObjectKind::Moon, 0}).found());
+}
+
+// A deep-sky object of the generated catalogue by its kind and record
+// number, as the information window asks: the Orion Nebula at Greenwich
+// on 2024-12-21 (the reference row above, Swiss Ephemeris).
+TEST_F(RiseSetData, DeepSkyObjectsOfTheCatalogue) {
+    std::string error;
+    if (catalog::Catalogue().deepSky.records.empty() &&
+        !catalog::LoadDeepSkyFiles(catalog::Catalogue().deepSky, error)) {
+        FAIL() << error;
+    }
+    const auto record = catalog::FindDeepSkyByName(catalog::DeepSky(), "M 42");
+    ASSERT_TRUE(record.has_value());
+    const Site& greenwich = kSites[6];
+    astro::CivilTime day;
+    day.SetZone(greenwich.zone);
+    day.SetDateTime(21, 12, 2024, 0, 0, 0);
+    const auto found = RiseSetTimes(RiseSetSky(astro::CorrectionSettings{}, SiteOf(greenwich)), day,
+                                    {solar::ObjectKind::DeepSky, int(*record)});
+    ASSERT_TRUE(found.found());
+    const double start = day.julianDay();
+    EXPECT_NEAR(MinutesAfter(found.value.riseAt, start), 1076.78, 1.0);
+    EXPECT_NEAR(MinutesAfter(found.value.transitAt, start), 1412.44, 1.0);
+    EXPECT_NEAR(MinutesAfter(found.value.setAt, start), 312.04, 1.0);
 }
 
 }  // namespace

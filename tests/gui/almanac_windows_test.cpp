@@ -37,7 +37,7 @@ class AlmanacWindows : public fixture::DesktopTest {
         DesktopTest::SetUp();
         if (HasFatalFailure()) return;
         const fs::path real(VANTOR_BUILD_PROGDIR);
-        if (!fs::exists(real / "Data/DE404/earth.de404")) GTEST_SKIP() << "no generated Data/DE404";
+        if (!fs::exists(real / "Data/DE404/earth.de404")) VANTOR_SKIP_WITHOUT_DATA("no generated Data/DE404");
         // The real series; everything else stays in the small directory.
         shell::SetProgramDirectory(real);
         solar::gSeries = {};

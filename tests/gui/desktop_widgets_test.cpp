@@ -32,6 +32,7 @@
 #include "gui/time_steps.h"
 #include "shell/environment.h"
 #include "solar/instant_context.h"
+#include "solar/satellites.h"
 
 namespace vantor::gui {
 namespace {
@@ -85,6 +86,31 @@ TEST(QtRequesterTest, BelongsToTheMainWindowOnlyWhileItIsOpen) {
     window.setWindowState(Qt::WindowNoState);
     window.hide();
     EXPECT_EQ(requester.ReferenceWindow(), nullptr);
+}
+
+class ObjectInformation : public fixture::DesktopTest {};
+
+// A satellite's information: its planet, and for the co-orbital satellites
+// of Saturn where their places come from.
+TEST_F(ObjectInformation, SatellitesNameTheirPlanetAndTheCoorbitalsTheirPoint) {
+    ASSERT_EQ(solar::LoadSatelliteFiles(), std::nullopt);
+    astro::CivilTime time;
+    time.SetDateTime(1, 10, 2025, 0, 0, 0);
+    const auto describe = [&](int index) {
+        return DescribeObjectAt({solar::SatelliteKind(5), index}, time, gMainObserver);
+    };
+    const ObjectDescription titan = describe(5);
+    EXPECT_EQ(titan.title, "Titan");
+    EXPECT_EQ(titan.subtitle, "Satellite of Saturn");
+    for (const InfoSection& section : titan.sections) EXPECT_NE(section.heading, "Orbit");
+    const ObjectDescription calypso = describe(13);
+    EXPECT_EQ(calypso.title, "Calypso");
+    ASSERT_FALSE(calypso.sections.empty());
+    const InfoSection& orbit = calypso.sections.back();
+    EXPECT_EQ(orbit.heading, "Orbit");
+    ASSERT_EQ(orbit.lines.size(), 1u);
+    EXPECT_NE(orbit.lines[0].label.find("trailing Lagrangian point"), std::string::npos);
+    EXPECT_NE(orbit.lines[0].label.find("Tethys"), std::string::npos);
 }
 
 struct KeyCase {
@@ -234,7 +260,9 @@ TEST_F(ChartArea, EscStopsARedrawAndAChangeIsDrawnNext) {
     EXPECT_EQ(widget_->CompletedRedraws(), completed);
 
     // A change during a quick redraw lets it finish and draws the new view
-    // next, from the event loop.
+    // next, from the event loop. "Quick" is set here, not left to the
+    // machine's speed: any redraw counts as quick.
+    widget_->SetRestartThreshold(1e9);
     const double field = chart::gChartView.equatorialField;
     QCoreApplication::postEvent(widget_.get(),
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <cmath>
@@ -12,6 +13,8 @@
 #include "desktop_fixture.h"
 #include "gui/desktop_state.h"
 #include "gui/place_panel.h"
+#include "solar/satellites.h"
+#include "solar/state.h"
 
 namespace vantor::gui {
 namespace {
@@ -33,21 +36,20 @@ TEST_P(TypedCoordinatesTest, Parses) {
     EXPECT_DOUBLE_EQ(parsed->longitudeDegrees, c.longitude) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TypedCoordinatesTest,
-    ::testing::Values(CoordinatesCase{"48.21, 16.37", true, 48.21, 16.37},
-                      CoordinatesCase{"48.21 16.37", true, 48.21, 16.37},
-                      CoordinatesCase{"48.21N 16.37E", true, 48.21, 16.37},
-                      CoordinatesCase{"33.9 S, 18.4 E", true, -33.9, 18.4},
-                      CoordinatesCase{"-33.9°, 151.2°", true, -33.9, 151.2},
-                      CoordinatesCase{"0.5W 51.5N", true, 51.5, -0.5},
-                      CoordinatesCase{"95, 10", false, 0, 0},
-                      CoordinatesCase{"45, 181", false, 0, 0},
-                      CoordinatesCase{"45N 10S", false, 0, 0},
-                      CoordinatesCase{"1, 2, 3", false, 0, 0},
-                      CoordinatesCase{"Vienna", false, 0, 0},
-                      CoordinatesCase{"", false, 0, 0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Texts, TypedCoordinatesTest,
+                         ::testing::Values(CoordinatesCase{"48.21, 16.37", true, 48.21, 16.37},
+                                           CoordinatesCase{"48.21 16.37", true, 48.21, 16.37},
+                                           CoordinatesCase{"48.21N 16.37E", true, 48.21, 16.37},
+                                           CoordinatesCase{"33.9 S, 18.4 E", true, -33.9, 18.4},
+                                           CoordinatesCase{"-33.9°, 151.2°", true, -33.9, 151.2},
+                                           CoordinatesCase{"0.5W 51.5N", true, 51.5, -0.5},
+                                           CoordinatesCase{"95, 10", false, 0, 0},
+                                           CoordinatesCase{"45, 181", false, 0, 0},
+                                           CoordinatesCase{"45N 10S", false, 0, 0},
+                                           CoordinatesCase{"1, 2, 3", false, 0, 0},
+                                           CoordinatesCase{"Vienna", false, 0, 0},
+                                           CoordinatesCase{"", false, 0, 0}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(PlaceInputTest, NamesAndRefusals) {
     EXPECT_EQ(CoordinatesName(48.21, -16.37), "48.2100° N, 16.3700° W");
@@ -85,9 +87,10 @@ TEST_F(PlacePanelTest, Latitude95IsRefusedVisiblyNotTakenAs9) {
     // A number in range is taken, and the place is renamed after it.
     Type(latitude, QStringLiteral("45"));
     EXPECT_NEAR(gMainObserver.latitude() * astro::kRadiansToDegrees, 45.0, 1e-9);
-    EXPECT_EQ(gPlaceName, CoordinatesName(45.0, std::remainder(gMainObserver.longitude() *
-                                                                   astro::kRadiansToDegrees,
-                                                               360.0)));
+    EXPECT_EQ(
+        gPlaceName,
+        CoordinatesName(
+            45.0, std::remainder(gMainObserver.longitude() * astro::kRadiansToDegrees, 360.0)));
 }
 
 TEST_F(PlacePanelTest, CoordinatesTypedAsTheNameSetThePlace) {
@@ -99,6 +102,31 @@ TEST_F(PlacePanelTest, CoordinatesTypedAsTheNameSetThePlace) {
     EXPECT_NEAR(gMainObserver.latitude() * astro::kRadiansToDegrees, 48.21, 1e-9);
     EXPECT_NEAR(gMainObserver.longitude() * astro::kRadiansToDegrees, 16.37, 1e-9);
     EXPECT_EQ(gPlaceName, "48.2100° N, 16.3700° E");
+}
+
+// Standing on Io: the observer body changes, the chart is told, and the
+// fields of a site on the Earth rest until the Earth is chosen again.
+TEST_F(PlacePanelTest, TheObserverCanStandOnAnotherBody) {
+    PlacePanel panel;
+    panel.show();
+    auto* body = panel.findChild<QComboBox*>(QStringLiteral("observerBody"));
+    auto* name = panel.findChild<QLineEdit*>(QStringLiteral("placeName"));
+    ASSERT_TRUE(body && name);
+    EXPECT_EQ(body->currentText(), QStringLiteral("Earth"));
+    int changes = 0;
+    QObject::connect(&panel, &PlacePanel::PlaceChanged, [&] { ++changes; });
+    const int io = body->findText(QStringLiteral("Io"));
+    ASSERT_GE(io, 0);
+    body->activated(io);
+    const solar::ObserverBody onIo = solar::gObserverBody;
+    solar::gObserverBody = solar::kObserverOnEarth;
+    EXPECT_EQ(onIo.kind, solar::SatelliteKind(4));
+    EXPECT_EQ(onIo.index, 0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(name->isEnabled());
+    panel.Refresh();
+    EXPECT_EQ(body->currentText(), QStringLiteral("Earth"));
+    EXPECT_TRUE(name->isEnabled());
 }
 
 }  // namespace

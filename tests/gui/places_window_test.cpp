@@ -3,9 +3,11 @@
 // main clock then follows through Qt's tz database.
 #include <QTest>
 
+#include "catalog/country_facts.h"
 #include "catalog/gazetteer.h"
 #include "catalog/places.h"
 #include "desktop_fixture.h"
+#include "gui/country_page.h"
 #include "gui/desktop_state.h"
 #include "gui/place_completer.h"
 #include "gui/place_panel.h"
@@ -28,6 +30,15 @@ constexpr std::string_view kGazetteer =
     "Kathmandu\tBagmati Province\t166\tnp\t\t27.70169\t85.32061\t1296\tAsia/Kathmandu\t1442271\n"
     "Sao Paulo\tSao Paulo\t32\tbr\t\t-23.54750\t-46.63611\t769\tAmerica/Sao_Paulo\t10021295\n";
 
+constexpr std::string_view kCountries =
+    "# header\n"
+    "88\tde\tDEU\tFederal Republic of Germany\tDeutschland\tBerlin\tEurope\tWestern Europe\t"
+    "357114\t82905782\tGerman\tEuro (EUR, €)\t+49\t.de\t15;62\t0\t51.00\t9.00\t"
+    "Europe/Berlin;Europe/Busingen\n"
+    "177\tno\tNOR\tKingdom of Norway\tNorge\tOslo\tEurope\tNorthern Europe\t323802\t"
+    "5314336\tNorwegian\tNorwegian krone (NOK, kr)\t+47\t.no\t80;197;223\t0\t62.00\t10.00\t"
+    "Europe/Oslo\n";
+
 class PlacesWindowTest : public fixture::DesktopTest {
   protected:
     void SetUp() override {
@@ -37,12 +48,15 @@ class PlacesWindowTest : public fixture::DesktopTest {
             catalog::EncodePlaceEntry(177, {"Tromsø", 69.65 * kDeg, 18.96 * kDeg, 1.0, 10});
         file += catalog::EncodePlaceEntry(177, {"Oslo", 59.91 * kDeg, 10.75 * kDeg, 1.0, 23});
         progdir_.Write("User/placeV54.data", file);
+        progdir_.Write("Data/Places/countries.tsv", kCountries);
         ReloadUserPlaces();
         catalog::ReleaseProgramGazetteer();
+        catalog::ReleaseProgramCountryFacts();
     }
     void TearDown() override {
         ReloadUserPlaces();
         catalog::ReleaseProgramGazetteer();
+        catalog::ReleaseProgramCountryFacts();
         DesktopTest::TearDown();
     }
     catalog::PlaceLists Saved() {
@@ -73,6 +87,7 @@ TEST_F(PlacesWindowTest, TheSearchCompletesFromTheUsersPlacesAndTheGazetteer) {
 
 TEST_F(PlacesWindowTest, AGazetteerTownIsAddedMovedAndDeletedAndEveryChangeIsSaved) {
     PlacesWindow window;
+    window.SetConfirmation([](QWidget*, const QString&) { return true; });
     window.Completer()->Complete(QStringLiteral("kathmandu"));
     ASSERT_TRUE(window.Completer()->ChooseBest());
     EXPECT_EQ(window.EditedCountry(), 166);             // Nepal
@@ -132,6 +147,102 @@ TEST_F(PlacesWindowTest, ThePlacePanelFindsAndUsesAPlace) {
     EXPECT_EQ(gPlaceTimeZone, "Asia/Kathmandu");
     EXPECT_EQ(gMainTime.zone(), 5.75);
     EXPECT_EQ(gMainObserver.height(), 1296);
+}
+
+TEST_F(PlacesWindowTest, APlaceIsDeletedOnlyWhenTheUserConfirms) {
+    PlacesWindow window;
+    QString asked;
+    bool answer = false;
+    window.SetConfirmation([&](QWidget*, const QString& question) {
+        asked = question;
+        return answer;
+    });
+    window.SelectPlace(177, 1);  // Oslo
+    window.DeletePlace();
+    EXPECT_TRUE(asked.contains(QStringLiteral("“Oslo”"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Norway"))) << asked.toStdString();
+    EXPECT_EQ(UserPlaces().Of(177).size(), 2u);  // declined: kept, and the file untouched
+    EXPECT_EQ(Saved().Of(177).size(), 2u);
+
+    answer = true;
+    window.DeletePlace();
+    ASSERT_EQ(Saved().Of(177).size(), 1u);
+    EXPECT_EQ(Saved().Of(177)[0].name, "Tromsø");
+    // The neighbour in the list is selected, ready for the next step.
+    window.DeletePlace();
+    EXPECT_TRUE(Saved().Of(177).empty());
+}
+
+TEST_F(PlacesWindowTest, ACountrysRowShowsItsFactPage) {
+    PlacesWindow window;
+    window.Tree()->setCurrentItem(window.Tree()->topLevelItem(0));  // Norway
+    EXPECT_EQ(window.Tabs()->currentWidget(), window.Page());
+    EXPECT_EQ(window.Page()->Country(), 177);
+    const QString text = window.Page()->toPlainText();
+    for (const char* expected : {"Kingdom of Norway", "Norwegian krone (NOK, kr)", "+47",
+                                 "Europe/Oslo", "Sweden", "Your places"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                << text.toStdString();
+    }
+    // A neighbour's link opens its page and takes the editor's country.
+    emit window.Page()->anchorClicked(QUrl(QStringLiteral("country:88")));
+    EXPECT_EQ(window.Page()->Country(), 88);
+    EXPECT_EQ(window.EditedCountry(), 88);
+    EXPECT_TRUE(window.Page()->toPlainText().contains(QStringLiteral("Federal Republic")));
+    // The capital's link shows the gazetteer's town in the editor.
+    emit window.Page()->anchorClicked(QUrl(QStringLiteral("capital:")));
+    EXPECT_EQ(window.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(window.EditedPlace().name, "Berlin");
+    EXPECT_EQ(window.EditedPlace().height, 43);
+    // Selecting a place brings the editor back.
+    window.SelectPlace(177, 0);
+    EXPECT_EQ(window.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(window.Page()->Country(), 177);
+}
+
+TEST_F(PlacesWindowTest, ANameTypedIntoThePanelMovesTheObserverThere) {
+    PlacePanel panel;
+    auto* name = panel.findChild<QLineEdit*>(QStringLiteral("placeName"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("berlin"));
+    emit name->editingFinished();
+    EXPECT_EQ(gPlaceName, "Berlin");
+    EXPECT_NEAR(gMainObserver.latitude(), 52.52437 * kDeg, 1e-8);
+    EXPECT_EQ(gPlaceTimeZone, "Europe/Berlin");
+
+    // A name of no place is refused; the place and its name stay.
+    name->setText(QStringLiteral("Atlantis"));
+    emit name->editingFinished();
+    EXPECT_EQ(gPlaceName, "Berlin");
+    EXPECT_EQ(name->text(), QStringLiteral("Berlin"));
+    EXPECT_NEAR(gMainObserver.latitude(), 52.52437 * kDeg, 1e-8);
+    EXPECT_TRUE(panel.Message().contains(QStringLiteral("Atlantis")))
+        << panel.Message().toStdString();
+}
+
+// Typing into the panel moves the observer at once and says so; the
+// panel shows longitudes in −180°..180° whatever turn they were given in.
+TEST_F(PlacesWindowTest, ThePlacePanelsFieldsMoveTheObserver) {
+    PlacePanel panel;
+    int changes = 0;
+    QObject::connect(&panel, &PlacePanel::PlaceChanged, [&] { ++changes; });
+    // The fields in their order: latitude, longitude, temperature, pressure.
+    const QList<QDoubleSpinBox*> angles = panel.findChildren<QDoubleSpinBox*>();
+    ASSERT_EQ(angles.size(), 4);
+    angles[0]->setValue(-33.86);
+    angles[1]->setValue(151.21);
+    EXPECT_NEAR(gMainObserver.latitude() / kDeg, -33.86, 1e-9);
+    EXPECT_NEAR(gMainObserver.longitude() / kDeg, 151.21, 1e-9);
+    EXPECT_EQ(changes, 2);
+    angles[3]->setValue(0.0);  // no air: no refraction
+    EXPECT_EQ(gMainObserver.pressure(), 0.0);
+    panel.findChild<QSpinBox*>()->setValue(58);
+    EXPECT_EQ(gMainObserver.height(), 58);
+    EXPECT_EQ(changes, 4);
+
+    astro::SetObserverLongitude(gMainObserver, 350.0 * kDeg);
+    panel.Refresh();
+    EXPECT_NEAR(angles[1]->value(), -10.0, 1e-9);
 }
 
 TEST(QtTimeZones, MatchTheTzDatabase) {

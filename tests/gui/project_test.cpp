@@ -208,6 +208,18 @@ std::string WithChange(const char* pointer, const nlohmann::json& value) {
     return WithChanges({{pointer, value}});
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+// A project followed by many keys of no meaning, as a hostile file would be.
+std::string ManyKeys(int count) {
+    std::string text = R"({"format": "vantor-project", "version": 1, "x": {)";
+    for (int k = 0; k < count; ++k) text += (k ? ",\"" : "\"") + std::to_string(k) + "\":0";
+    return text + "}}";
+}
+
 class MalformedProject : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedProject, IsRefusedWithAnErrorNamingTheKey) {
@@ -250,6 +262,25 @@ INSTANTIATE_TEST_SUITE_P(
             WithChanges({{"/instant/year", 1582}, {"/instant/month", 10}, {"/instant/day", 10}}),
             "is not a day of the calendar"},
         MalformedCase{"section_not_object", WithChange("/chart/grids", 3), "chart.grids"},
+        // Hostile values: beyond a double, beyond 64 bits, beyond the years
+        // the ephemeris covers, and far more of a file than a project is.
+        MalformedCase{"number_beyond_a_double",
+                      R"({"format": "vantor-project", "version": 1, "place": {"latitude": 1e400}})",
+                      "number overflow"},
+        MalformedCase{
+            "year_wraps_round",
+            Replaced(WithChange("/instant/year", 1), "\"year\":1", "\"year\":18446744073709551615"),
+            "instant.year"},
+        MalformedCase{"height_wraps_round",
+                      Replaced(WithChange("/place/height", 1), "\"height\":1",
+                               "\"height\":18446744073709550616"),
+                      "place.height"},
+        MalformedCase{"year_beyond_the_series", WithChange("/instant/year", 500000),
+                      "instant.year"},
+        MalformedCase{"many_keys", ManyKeys(90000), "too many values"},
+        MalformedCase{"nested_deeply", std::string(100000, '[') + std::string(100000, ']'),
+                      "nested too deeply"},
+        MalformedCase{"larger_than_a_project", std::string(2 << 20, ' '), "too large"},
         MalformedCase{"deep_sky_count", WithChange("/chart/deepSky/count", 51),
                       "chart.deepSky.count"},
         MalformedCase{"minor_limit", WithChange("/chart/minorBodies/magnitudeLimit", "12"),
@@ -280,8 +311,10 @@ TEST(Project, AFailedSaveSaysWhyAndLeavesTheFileAlone) {
     const auto file = dir.Write("sky.vantor", "previous");
     std::string error;
     // A file cannot stand where a directory is needed: the save fails.
-    EXPECT_FALSE(SaveProjectFile(file / "inside-a-file.vantor", Sample(), error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(SaveProjectFile(file / "sub" / "inside-a-file.vantor", Sample(), error));
+    // The real reason: the folder, not the file it would have held.
+    EXPECT_NE(error.find("cannot create the folder"), std::string::npos) << error;
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
     std::ifstream in(file);
     std::string content;
     std::getline(in, content);

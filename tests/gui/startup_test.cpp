@@ -10,12 +10,14 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "desktop_fixture.h"
 #include "gui/project.h"
+#include "support/data_tree.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -89,7 +91,7 @@ TEST_F(DesktopProgram, ReachesTheEventLoopWithSmallFixtures) {
 
 TEST_F(DesktopProgram, ReachesTheEventLoopWithTheGeneratedData) {
     const fs::path real = VANTOR_BUILD_PROGDIR;
-    if (!fs::exists(real / "Data/DE404/earth.de404")) GTEST_SKIP() << "no generated Data/ tree";
+    VANTOR_NEEDS_DATA_FILE("Data/DE404/earth.de404");
     std::vector<std::string> argv{VANTOR_DESKTOP_PATH, "--progdir", real.string(),
                                   "--quit-after",      "200",       "NOSTARTUP",
                                   "NOSOUNDS"};
@@ -161,8 +163,21 @@ TEST_F(DesktopProgram, WithoutADataTreeTheRequesterSaysHowToGenerateIt) {
     EXPECT_NE(r.err.find(command), std::string::npos) << r.err;
 }
 
-TEST_F(DesktopProgram, AMissingMilkyWayEndsTheStartWithStatus20) {
-    fs::remove(progdir_.Path() / "Data/mw.data");
+// Whatever stands in place of the Milky Way file, the start ends with the
+// message naming it and status 20: nothing reads a directory, waits on a
+// FIFO or reads an endless device.
+struct UnusableFile {
+    const char* name;
+    void (*replace)(const fs::path& file);
+};
+
+class DesktopUnusableDataFile : public DesktopProgram,
+                                public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(DesktopUnusableDataFile, EndsTheStartWithStatus20) {
+    const fs::path file = progdir_.Path() / "Data/mw.data";
+    fs::remove(file);
+    GetParam().replace(file);
     const auto r = Start({"--quit-after", "50", "--trace-startup"});
     EXPECT_EQ(r.exitStatus, 20);
     EXPECT_NE(r.err.find("Error: Can't open Data/mw.data\n"), std::string::npos) << r.err;
@@ -176,6 +191,50 @@ TEST_F(DesktopProgram, AMissingMilkyWayEndsTheStartWithStatus20) {
         EXPECT_NE(std::find(released.begin(), released.end(), r), released.end()) << r;
     }
     EXPECT_FALSE(SavedDefaultProject().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopUnusableDataFile,
+    ::testing::Values(
+        UnusableFile{"missing", [](const fs::path&) {}},
+        UnusableFile{"directory", [](const fs::path& f) { fs::create_directory(f); }},
+        UnusableFile{"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        UnusableFile{"endless_device",
+                     [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }}),
+    [](const ::testing::TestParamInfo<UnusableFile>& info) { return info.param.name; });
+
+// A saved state that cannot be read gives the requester and the defaults
+// once, and is kept aside so that the next start is clean.
+TEST_F(DesktopProgram, AnUnreadableSavedStateIsKeptAside) {
+    const fs::path saved = config_.Path() / "vantor/default.vantor";
+    fs::create_directories(saved.parent_path());
+    std::ofstream(saved)
+        << R"({"format": "vantor-project", "version": 1, "place": {"latitude": 1e400}})";
+    auto r = Start({"--quit-after", "50"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("Error: Can't load project"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("kept as default.vantor.unreadable"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(config_.Path() / "vantor/default.vantor.unreadable"));
+    r = Start({"--quit-after", "50"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err.find("Error:"), std::string::npos) << r.err;
+}
+
+// A save killed half-way leaves its temporary file; the next start removes
+// it (a fresh one, perhaps another program's save in progress, stays).
+TEST_F(DesktopProgram, TemporaryFilesOfAKilledSaveAreRemoved) {
+    const fs::path directory = config_.Path() / "vantor";
+    fs::create_directories(directory);
+    const fs::path stale = directory / "default.vantor.a1B2c3";
+    const fs::path fresh = directory / "default.vantor.x9Y8z7";
+    const fs::path other = directory / "default.vantor.notes";
+    for (const fs::path& f : {stale, fresh, other}) std::ofstream(f) << "{";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto r = Start({"--quit-after", "50"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(other));
 }
 
 TEST_F(DesktopProgram, AMissingMessageCatalogueEndsTheStartWithStatus20) {
@@ -207,13 +266,11 @@ TEST_F(DesktopProgram, TheSavedStateIsLoadedAtStart) {
 TEST_F(DesktopProgram, NostartupStartsFromTheBuiltInDefaults) {
     fs::create_directories(config_.Path() / "vantor");
     WriteProject(config_.Path() / "vantor/default.vantor", 2);
-    for (const char* option : {"NOSTARTUP", "--nostartup", "ns"}) {
-        WriteProject(config_.Path() / "vantor/default.vantor", 2);
-        const auto r = Start({"--quit-after", "50", option});
-        ASSERT_EQ(r.exitStatus, 0) << r.err;
-        ASSERT_TRUE(SavedDefaultProject());
-        EXPECT_EQ(SavedDefaultProject()->stars.style, DefaultProject().stars.style) << option;
-    }
+    // Its spellings are the parser's business (shell/startup_options_test).
+    const auto r = Start({"--quit-after", "50", "NOSTARTUP"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    ASSERT_TRUE(SavedDefaultProject());
+    EXPECT_EQ(SavedDefaultProject()->stars.style, DefaultProject().stars.style);
 }
 
 TEST_F(DesktopProgram, AProjectOnTheCommandLineIsLoadedInsteadOfTheSavedState) {

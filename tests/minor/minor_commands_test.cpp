@@ -2,6 +2,8 @@
 // of their arguments and data.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "support/data_tree.h"
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,7 +78,7 @@ bool HaveOrbitsAndSeries() {
 }
 
 TEST(PositionCommand, PlacesMinorBodiesByNumberNameAndDesignation) {
-    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+    if (!HaveOrbitsAndSeries()) VANTOR_SKIP_WITHOUT_DATA("no generated Data/Orbits or Data/DE404");
     struct Case {
         const char* text;
         const char* object;
@@ -107,7 +109,7 @@ TEST(PositionCommand, PlacesMinorBodiesByNumberNameAndDesignation) {
 // differ only by Ceres' radial motion during the Earth's light time, under
 // 2e-5 AU); an unknown observer is a usage error naming what is accepted.
 TEST(PositionCommand, TheObserverStandsOnAMinorBody) {
-    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+    if (!HaveOrbitsAndSeries()) VANTOR_SKIP_WITHOUT_DATA("no generated Data/Orbits or Data/DE404");
     const nlohmann::json ceres =
         JsonOf(RunCli({"position", "Ceres", "--utc", "2022-08-09T00:00:00", "--json"}));
     const nlohmann::json sun = JsonOf(RunCli(
@@ -129,7 +131,7 @@ TEST(PositionCommand, TheObserverStandsOnAMinorBody) {
 // riseset names minor bodies as position does; the number and the name
 // find the same body and the same events.
 TEST(RiseSetCommand, NamesMinorBodiesAsPositionDoes) {
-    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+    if (!HaveOrbitsAndSeries()) VANTOR_SKIP_WITHOUT_DATA("no generated Data/Orbits or Data/DE404");
     const auto riseset = [](const char* name) {
         return JsonOf(RunCli({"riseset", name, "--date", "2022-08-09", "--lat", "30.04", "--lon",
                               "31.24", "--zone", "2", "--json"}));
@@ -150,7 +152,7 @@ TEST(RiseSetCommand, NamesMinorBodiesAsPositionDoes) {
 }
 
 TEST(PositionCommand, AnUnknownBodyIsAUsageError) {
-    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/Orbits or Data/DE404";
+    if (!HaveOrbitsAndSeries()) VANTOR_SKIP_WITHOUT_DATA("no generated Data/Orbits or Data/DE404");
     const CommandResult r =
         RunCli({"position", "No such body (1999)", "--utc", "2020-07-15T20:00:00"});
     EXPECT_EQ(r.exitStatus, 2);
@@ -158,7 +160,7 @@ TEST(PositionCommand, AnUnknownBodyIsAUsageError) {
 }
 
 TEST(ApproachesCommand, ListsApophisInApril2029) {
-    if (!HaveOrbitsAndSeries()) GTEST_SKIP() << "no generated Data/DE404";
+    if (!HaveOrbitsAndSeries()) VANTOR_SKIP_WITHOUT_DATA("no generated Data/DE404");
     // A program directory with the series and one orbit file: Apophis with
     // the elements of Stellarium 0.22.2's ssystem_minor.ini (epoch 2017).
     const TempDir dir;

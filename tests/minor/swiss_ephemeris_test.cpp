@@ -5,6 +5,8 @@
 // planets pull the asteroid away from its ellipse; near the elements' epoch
 // (2022-08-09) it stays within the bounds below.
 #include <gtest/gtest.h>
+
+#include "support/data_tree.h"
 #include <swephexp.h>
 
 #include <cmath>
@@ -33,7 +35,7 @@ class AgainstSwissEphemeris : public ::testing::Test {
         const fs::path orbits = fs::path(VANTOR_BUILD_PROGDIR) / "Data/Orbits";
         if (!fs::exists(orbits / "asteroids_01.data") ||
             !fs::exists(fs::path(kEphemerisPath) / "seas_18.se1")) {
-            GTEST_SKIP() << "no generated Data/Orbits or no Swiss Ephemeris asteroid file";
+            VANTOR_SKIP_WITHOUT_DATA("no generated Data/Orbits or no Swiss Ephemeris asteroid file");
         }
         DatabaseLoad load = LoadOrbitDatabase(orbits);
         ASSERT_TRUE(load.error.empty()) << load.error;
@@ -101,7 +103,7 @@ TEST_F(AgainstSwissEphemeris, HeliocentricPlacesNearTheEpoch) {
 // 1.3" (Ceres) and 0.75" (Vesta) off, which the bound sees.
 TEST_F(AgainstSwissEphemeris, ApparentPlacesTenDaysFromTheEpoch) {
     if (!fs::exists(fs::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-        GTEST_SKIP() << "no generated Data/DE404";
+        VANTOR_SKIP_WITHOUT_DATA("no generated Data/DE404");
     }
     shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
     ASSERT_FALSE(solar::LoadSeriesFiles().has_value());

@@ -53,6 +53,17 @@ TEST_F(Environment, WrittenValuesPersistAndReadBack) {
               1);
 }
 
+// A value is one short line: a huge file (here 300 MB without a line end,
+// sparse on disk) is read no further than the value can be long.
+TEST_F(Environment, OnlyTheFirstBytesOfAHugeFileAreRead) {
+    ASSERT_TRUE(SetEnvironmentVariable(kEnvScreenmode, "1600x1000"));
+    std::filesystem::resize_file(VariableFile("VT3/Screenmode"), 300u << 20);
+    const auto value = GetEnvironmentVariable(kEnvScreenmode);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->size(), 255u);
+    EXPECT_EQ(value->substr(0, 9), "1600x1000");
+}
+
 TEST_F(Environment, AnEmptyValueExists) {
     ASSERT_TRUE(SetEnvironmentVariable(kEnvToolbar, ""));
     EXPECT_EQ(GetEnvironmentVariable(kEnvToolbar), "");

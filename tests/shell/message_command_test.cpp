@@ -77,8 +77,8 @@ TEST_F(MessageCommand, ANumberWithoutTextIsAnError) {
 // The catalogue the build installs into its program directory.
 TEST(MessageCommandInstalled, ReadsTheInstalledEnglishCatalogue) {
     const std::filesystem::path progdir = VANTOR_BUILD_PROGDIR;
-    if (!std::filesystem::exists(progdir / "Catalogs/english/Vantor3.catalog"))
-        GTEST_SKIP() << "no catalogue in " << progdir;
+    // The build always installs it.
+    ASSERT_TRUE(std::filesystem::exists(progdir / "Catalogs/english/Vantor3.catalog")) << progdir;
     const auto r = RunCli({"--progdir", progdir.string(), "message", "679", "767", "1138"},
                           {"LANG=C.UTF-8", "LC_ALL=", "LANGUAGE="});
     EXPECT_EQ(r.exitStatus, 0) << r.err;

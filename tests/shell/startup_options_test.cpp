@@ -35,14 +35,13 @@ TEST_P(StartupOptionsAccepted, SetsTheFlagsAndProject) {
 
 INSTANTIATE_TEST_SUITE_P(
     Template, StartupOptionsAccepted,
+    // The template's spellings (keywords, aliases, case) are shell/arg_template_test's;
+    // here each switch reaches its flag, NOBATTCLOCK none.
     ::testing::Values(
         OptionCase{{}, "", false, false, false}, OptionCase{{"NOSTARTUP"}, "", true, false, false},
-        OptionCase{{"ns", "Nf", "nSo"}, "", true, true, true},
-        OptionCase{{"sky.vantor"}, "sky.vantor", false, false, false},
+        OptionCase{{"NOFLAGS"}, "", false, true, false},
         OptionCase{
             {"NOSOUNDS", "my sky.vantor", "NOBATTCLOCK"}, "my sky.vantor", false, false, true},
-        OptionCase{{"FILE=orion.vantor", "NBC"}, "orion.vantor", false, false, false},
-        OptionCase{{"file", "orion.vantor"}, "orion.vantor", false, false, false},
         // The Linux spelling of the same switches.
         OptionCase{{"--nostartup", "--noflags", "--nosounds"}, "", true, true, true},
         OptionCase{{"--nso", "/tmp/a.vantor"}, "/tmp/a.vantor", false, false, true},

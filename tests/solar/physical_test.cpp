@@ -15,19 +15,16 @@
 #include "astro/precession.h"
 #include "astro/settings.h"
 #include "astro/time.h"
+#include "physical_reference.h"
 
 namespace vantor::solar {
 namespace {
 
+using namespace reference;
 using astro::kDegreesToRadians;
 using astro::kRadiansToArcseconds;
 using astro::kRadiansToDegrees;
 using astro::Vector3;
-
-// Difference of two angles in degrees, wrapped into [−180, 180].
-double AngleDifferenceDegrees(double a, double b) {
-    return std::remainder(a - b, 360.0);
-}
 
 // A context for an instant in TT, with the geocentre as observer: what the
 // physical ephemeris reads of it (time argument, obliquities, nutation and
@@ -49,26 +46,6 @@ astro::InstantContext ContextForTT(double julianDayTT) {
     return c;
 }
 
-// A body as the Swiss Ephemeris places it, and what swe_pheno says of it.
-struct SwissCase {
-    std::string_view label;
-    double julianDayTT;
-    BodyId body;
-    Vector3 geocentric;    // light-time corrected, no aberration, J2000 equatorial, AU
-    Vector3 heliocentric;  // at the instant the light left the body
-    double phaseAngleDeg;
-    double illuminatedFraction;
-    double elongationDeg;
-    double diameterArcsec;  // from the Swiss Ephemeris' own (mean) radius below
-    double swissRadiusKm;
-    double magnitude;
-};
-
-// Test names and failure messages show the case's label.
-void PrintTo(const SwissCase& c, std::ostream* os) {
-    *os << c.label;
-}
-
 // The geometry a pipeline would hand over, carried into the frame of date.
 BodyGeometry GeometryOf(const SwissCase& c, const astro::InstantContext& context) {
     BodyGeometry g;
@@ -87,250 +64,6 @@ PhysicalEphemeris Compute(const SwissCase& c) {
         ComputePhysicalEphemeris(c.body, GeometryOf(c, context), context);
     EXPECT_TRUE(e.has_value()) << c.label;
     return e.value_or(PhysicalEphemeris{});
-}
-
-// Reference: Swiss Ephemeris 2.10.03 (Debian libswe-dev), Moshier's theories,
-// swe_pheno and swe_calc, run once by tools/reference/swe_physical.c.
-constexpr SwissCase kSwissCases[] = {
-    {"Meeus 29.a Sun",
-     2448908.500000,
-     kSun,
-     {-0.937397111508, -0.313167270667, -0.135778386704},
-     {0.000000000000, 0.000000000000, 0.000000000000},
-     0.0,
-     0.0,
-     0.0,
-     1923.8905,
-     696000,
-     -26.865},
-    {"Meeus 53.a Moon",
-     2448724.500000,
-     kMoon,
-     {-0.001685406518, 0.001697919811, 0.000584965461},
-     {-0.928215429147, -0.349521355455, -0.151692816536},
-     69.075697,
-     0.678567,
-     110.792744,
-     1945.4285,
-     1737.5,
-     -10.917},
-    {"Meeus 41.a Venus",
-     2448976.500000,
-     PlanetBody(1),
-     {0.622931190890, -0.595876048290, -0.294471824694},
-     {0.649453501293, 0.306429614052, 0.096745609041},
-     72.952524,
-     0.646582,
-     44.763778,
-     18.3198,
-     6051.8,
-     -4.239},
-    {"Meeus 41.d Saturn",
-     2448972.500000,
-     PlanetBody(5),
-     {7.382421014184, -6.728878422964, -3.119263524931},
-     {7.478738475892, -5.830305483453, -2.729663596087},
-     4.415436,
-     0.998516,
-     50.502254,
-     15.3451,
-     58232,
-     0.781},
-    {"Meeus 42.a Mars",
-     2448935.500683,
-     PlanetBody(3),
-     {-0.370726099786, 0.712663206129, 0.335277084115},
-     {0.305445904131, 1.376620687904, 0.623148497012},
-     36.650232,
-     0.901147,
-     111.709814,
-     10.7376,
-     3389.5,
-     -0.306},
-    {"Meeus 43.a Jupiter",
-     2448972.500680,
-     PlanetBody(4),
-     {-5.538099795267, -1.119796609848, -0.351833736361},
-     {-5.441794154935, -0.221222658674, 0.037766630893},
-     9.923118,
-     0.99252,
-     72.481474,
-     34.0544,
-     69911,
-     -1.893},
-    {"2024-01-25 18h Moon full",
-     2460335.250000,
-     kMoon,
-     {-0.001530006232, 0.001919663117, 0.001076657744},
-     {-0.565053432270, 0.742531239539, 0.322122899096},
-     4.787875,
-     0.998255,
-     175.1991,
-     1787.4583,
-     1737.5,
-     -12.531},
-    {"2024-02-09 23h Moon new",
-     2460350.500000,
-     kMoon,
-     {0.001857792705, -0.001311174238, -0.000760339427},
-     {-0.758320568867, 0.575796679172, 0.249415671101},
-     175.736788,
-     0.001383,
-     4.25288,
-     1998.3515,
-     1737.5,
-     -0.552},
-    {"2024-03-17 Moon first quarter",
-     2460387.000000,
-     kMoon,
-     {-0.000040370347, 0.002290111982, 0.001245135960},
-     {-0.993873786965, 0.049223381071, 0.021593432941},
-     86.021953,
-     0.534687,
-     93.828306,
-     1837.8494,
-     1737.5,
-     -10.243},
-    {"2024-03-24 Mercury greatest elongation",
-     2460393.500000,
-     PlanetBody(0),
-     {0.854320299868, 0.302771292120, 0.170685800597},
-     {-0.140748858734, 0.246793275041, 0.146425031963},
-     93.987993,
-     0.465226,
-     18.652621,
-     7.2934,
-     2439.4,
-     -0.255},
-    {"2024-04-05 Mercury crescent",
-     2460406.000000,
-     PlanetBody(0),
-     {0.579016054684, 0.246735426792, 0.146282000226},
-     {-0.383478432930, -0.004090676601, 0.037560434764},
-     150.892989,
-     0.063144,
-     10.796369,
-     10.4104,
-     2439.4,
-     3.016},
-    {"2023-08-01 Venus crescent",
-     2460157.500000,
-     PlanetBody(1),
-     {-0.259325376324, 0.168171198370, 0.040307658164},
-     {0.368429219106, -0.563682918749, -0.276945234637},
-     152.601351,
-     0.056087,
-     19.274425,
-     53.5402,
-     6051.8,
-     -4.331},
-    {"2025-01-10 Venus greatest elongation",
-     2460685.500000,
-     PlanetBody(1),
-     {0.628958749515, -0.244020900522, -0.114674543155},
-     {0.298385529282, 0.605747294462, 0.253687647157},
-     88.747518,
-     0.510929,
-     47.16855,
-     24.387,
-     6051.8,
-     -4.518},
-    {"2025-01-16 Mars opposition",
-     2460691.500000,
-     PlanetBody(3),
-     {-0.280318275668, 0.510572343702, 0.273752697888},
-     {-0.707719052880, 1.323462643535, 0.626130074382},
-     2.593145,
-     0.999488,
-     175.710872,
-     14.5231,
-     3389.5,
-     -1.444},
-    {"2024-12-07 Jupiter opposition",
-     2460652.000000,
-     PlanetBody(4),
-     {0.992504170793, 3.658771871633, 1.533848874364},
-     {1.238602910862, 4.533978726176, 1.913238943757},
-     0.158153,
-     0.999998,
-     179.202484,
-     47.1412,
-     69911,
-     -2.81},
-    {"2024-09-08 Saturn opposition",
-     2460562.000000,
-     PlanetBody(5),
-     {8.381955593855, -1.835174301737, -1.156406986836},
-     {9.359372866569, -2.058965271223, -1.253421236323},
-     0.230053,
-     0.999996,
-     177.784856,
-     18.5468,
-     58232,
-     0.575},
-    {"2026-01-01 Saturn",
-     2461041.500000,
-     PlanetBody(5),
-     {9.681658567737, -0.499417915674, -0.633828507902},
-     {9.507377117274, 0.388507031544, -0.248930647592},
-     5.74242,
-     0.997491,
-     75.610881,
-     16.5287,
-     58232,
-     0.993},
-    {"2024-11-17 Uranus",
-     2460632.000000,
-     PlanetBody(6),
-     {10.686265538655, 13.970541643280, 5.962830258254},
-     {11.249216963651, 14.716147756300, 6.286033929670},
-     0.019277,
-     1.0,
-     179.517757,
-     3.7657,
-     25362,
-     5.641},
-    {"2024-09-21 Neptune",
-     2460575.000000,
-     PlanetBody(7),
-     {28.870647413677, -0.589081670230, -0.984260356041},
-     {29.874237534118, -0.610736748591, -0.993655575126},
-     0.045675,
-     1.0,
-     178.586444,
-     2.3499,
-     24622,
-     7.682},
-    {"2024-07-23 Pluto",
-     2460515.000000,
-     PlanetBody(8),
-     {17.260823825661, -26.106781393180, -13.404884511280},
-     {17.780771428441, -26.907488400258, -13.751981419194},
-     0.093702,
-     0.999999,
-     176.764147,
-     0.0962,
-     1188.3,
-     14.385},
-    {"2025-06-21 Sun",
-     2460848.000000,
-     kSun,
-     {-0.000322755099, 0.932397481366, 0.404179982388},
-     {0.000000000000, 0.000000000000, 0.000000000000},
-     0.0,
-     0.0,
-     0.0,
-     1888.6339,
-     696000,
-     -26.825},
-};
-
-const SwissCase& SwissCaseNamed(std::string_view label) {
-    for (const SwissCase& c : kSwissCases) {
-        if (c.label == label) return c;
-    }
-    ADD_FAILURE() << "no case " << label;
-    return kSwissCases[0];
 }
 
 template <typename Case>
@@ -367,25 +100,10 @@ TEST_P(SwissReference, EquatorialDiameterScaledToTheSameRadius) {
 
 TEST_P(SwissReference, Magnitude) {
     const SwissCase& c = GetParam();
-    // Where the laws part, the case says why.
-    if (c.label == "2024-02-09 23h Moon new") {
-        GTEST_SKIP() << "the Moon's phase law holds to phase angles of about 150°";
-    }
-    if (c.label == "2023-08-01 Venus crescent") {
-        GTEST_SKIP() << "Venus beyond 150°: the Swiss Ephemeris' newer phase law gives the "
-                        "crescent 0.1 mag brighter";
-    }
-    if (c.label == "2026-01-01 Saturn") {
-        GTEST_SKIP() << "rings nearly edge-on (B = −1°, B' = −3.6°): the Swiss Ephemeris' "
-                        "law takes an effective tilt between the two, 0.14 mag brighter";
-    }
-    if (c.body == PlanetBody(7)) {
-        GTEST_SKIP() << "Neptune: V(1,0) = −6.87 here, the Swiss Ephemeris uses a "
-                        "brighter, time-dependent value";
-    }
     const PhysicalEphemeris e = Compute(c);
     ASSERT_TRUE(e.hasMagnitude);
-    EXPECT_NEAR(e.magnitude, c.magnitude, 0.1) << c.label;
+    const ExpectedMagnitude expected = MagnitudeOf(c);
+    EXPECT_NEAR(e.magnitude, expected.value, expected.tolerance) << c.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(PhysicalEphemeris, SwissReference, ::testing::ValuesIn(kSwissCases),
@@ -645,34 +363,6 @@ TEST(RotationElements, RetrogradeRotatorsAndLongitudeSenses) {
         EXPECT_GE(r.poleRightAscension, 0.0);
         EXPECT_LT(r.poleRightAscension, astro::kTwoPi);
     }
-}
-
-struct OrientationCase {
-    std::string_view label;  // the Swiss case giving the geometry
-    double subObserverLatitudeDeg, subSolarLatitudeDeg;
-    double axisDeg;
-    double centralMeridianDeg;  // NaN: not compared
-    double subSolarLongitudeDeg;
-    double brightLimbDeg;
-    double tolerance;
-};
-
-// Meeus, Astronomical Algorithms (2nd ed.): example 29.a (the Sun, P, B0,
-// L0 in Carrington's system), 53.a (the Moon: the Earth's selenographic
-// latitude b and longitude l, the axis P, the Sun's selenographic
-// longitude l0 and latitude b0), 42.a (Mars: DE, DS, P and Q, the position
-// angle of the greatest defect of illumination, opposite the bright limb),
-// 43.a (Jupiter: DE, DS, P). Meeus' central meridians of Mars and Jupiter
-// come from other rotation models (see below); the pole is the same.
-const OrientationCase kMeeusOrientation[] = {
-    {"Meeus 29.a Sun", 5.99, NAN, 26.27, 238.63, NAN, NAN, 0.02},
-    {"Meeus 53.a Moon", 4.20, 1.46, 15.08, -1.23, 67.90, NAN, 0.03},
-    {"Meeus 42.a Mars", 12.44, -2.76, 347.64, NAN, NAN, 279.91 - 180.0, 0.05},
-    {"Meeus 43.a Jupiter", -2.48, -2.20, 24.80, NAN, NAN, NAN, 0.1},
-};
-
-void PrintTo(const OrientationCase& c, std::ostream* os) {
-    *os << c.label;
 }
 
 class MeeusOrientation : public ::testing::TestWithParam<OrientationCase> {};

@@ -10,10 +10,12 @@
 #include "astro/angles.h"
 #include "astro/precession.h"
 #include "astro/settings.h"
+#include "astro/terrestrial_clock.h"
 #include "shell/progdir.h"
 #include "solar/instant_context.h"
 #include "solar/series_evaluation.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 
 namespace vantor::solar {
 namespace {
@@ -57,9 +59,7 @@ BodyState Place(Body body, const astro::InstantContext& context) {
 class Positions : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data/DE404")) {
-            GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
-        }
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
         if (!gSeries.planetsLoaded || !gSeries.moonLoaded) {
             shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
             ASSERT_FALSE(LoadSeriesFiles().has_value());
@@ -74,12 +74,10 @@ class Positions : public ::testing::Test {
 
 // A clock showing the UT instant whose TT is the given calendar instant.
 astro::CivilTime ClockAtTT(int year, int month, int day, double hour) {
-    const double tt = astro::JulianDayFromCalendar(day, month, year, hour / 24.0, 0.0);
-    double ut = tt;
-    for (int round = 0; round < 3; ++round) ut = tt - astro::DeltaT(ut) / 86400.0;
-    astro::CivilTime clock;
-    clock.SetJulianDay(ut);
-    return clock;
+    const auto clock = astro::ClockAtTerrestrialTime(
+        astro::JulianDayFromCalendar(day, month, year, hour / 24.0, 0.0));
+    EXPECT_TRUE(clock.has_value());
+    return clock.value_or(astro::CivilTime());
 }
 
 astro::CorrectionSettings Only(bool precession, bool nutation, bool lightTime, bool annual) {
@@ -731,6 +729,61 @@ TEST_F(Positions, EarthShadowLiesOppositeTheUnaberratedSun) {
                              ref.rightAscension * kDeg + astro::kPi, -ref.declination * kDeg),
                   0.3);
         EXPECT_DOUBLE_EQ(shadow.geocentric.r, moon.geocentric.r);
+    }
+}
+
+// The place pipelines skip the physical ephemeris and nothing else: from
+// the Earth's surface with every setting on and from another body, each
+// gives the full pipeline's place to the last bit, and a context built
+// without a Sun record holds the same Sun and Earth velocity.
+TEST_F(Positions, ThePlaceAloneIsTheFullRecordsPlace) {
+    astro::gCorrections = astro::CorrectionSettings{};
+    astro::Observer site;
+    SetObserverLatitude(site, 48.2 * kDeg);
+    SetObserverLongitude(site, 16.4 * kDeg);
+    const astro::CivilTime clock = ClockAtTT(2031, 11, 2, 7.5);
+    for (const ObserverBody observer :
+         {kObserverOnEarth, ObserverBody{ObjectKind::Planet, Index(PlanetIndex::Mars)}}) {
+        gObserverBody = observer;
+        astro::InstantContext context, withSun;
+        BodyState sun;
+        ASSERT_TRUE(solar::BuildInstantContext(context, clock, site));
+        ASSERT_TRUE(solar::BuildInstantContext(withSun, clock, site, &sun));
+        EXPECT_EQ(context.sunOfDate, withSun.sunOfDate);
+        EXPECT_EQ(context.sunJ2000, withSun.sunJ2000);
+        EXPECT_EQ(context.earthVelocity, withSun.earthVelocity);
+        for (int b = 0; b <= static_cast<int>(Body::Earth); ++b) {
+            const auto body = static_cast<Body>(b);
+            SCOPED_TRACE(::testing::Message() << observer.index << " sees " << b);
+            const BodyState full = Place(body, context);
+            BodyState place;
+            switch (body) {
+                case Body::Sun:
+                    ASSERT_TRUE(ComputeSunPlace(place, context));
+                    break;
+                case Body::Moon:
+                    ASSERT_TRUE(ComputeMoonPlace(place, context));
+                    break;
+                case Body::Earth:
+                    ASSERT_TRUE(ComputePlanetPlace(place, PlanetIndex::Earth, context));
+                    break;
+                default:
+                    ASSERT_TRUE(ComputePlanetPlace(
+                        place, static_cast<PlanetIndex>(b < 4 ? b - 2 : b - 1), context));
+            }
+            EXPECT_EQ(place.rightAscension, full.rightAscension);
+            EXPECT_EQ(place.declination, full.declination);
+            EXPECT_EQ(place.distance, full.distance);
+            EXPECT_EQ(place.lightTimeCenturiesTT, full.lightTimeCenturiesTT);
+            EXPECT_EQ(place.geocentric.longitude, full.geocentric.longitude);
+            EXPECT_EQ(place.heliocentric.r, full.heliocentric.r);
+            EXPECT_EQ(place.equatorialVector, full.equatorialVector);
+            EXPECT_EQ(place.phaseArgument, full.phaseArgument);
+            EXPECT_EQ(place.magnitude, 0.0);  // no physical ephemeris
+            const bool standingOnIt =
+                observer == kObserverOnEarth ? body == Body::Earth : body == Body::Mars;
+            if (!standingOnIt) EXPECT_NE(full.equatorialDiameter, 0.0);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "solar/satellite_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -112,6 +113,23 @@ TEST(SatelliteFiles, AMissingFileIsReported) {
     const auto result =
         ReadSatelliteFile(dir.Path() / "none.data", "Data/saturn.data", kSaturnFile);
     ASSERT_TRUE(std::holds_alternative<shell::DataFileError>(result));
+}
+
+// A FIFO, a directory or an endless device in place of the file is a file
+// that cannot be used: reported at once, never read until it ends.
+TEST(SatelliteFiles, OnlyARegularFileIsRead) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.Path() / "fifo.data").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.Path() / "directory.data");
+    std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.data");
+    for (const char* name : {"fifo.data", "directory.data", "zero.data"}) {
+        const auto result = ReadSatelliteFile(dir.Path() / name, "Data/saturn.data", kSaturnFile);
+        ASSERT_TRUE(std::holds_alternative<shell::DataFileError>(result)) << name;
+        EXPECT_EQ(std::get<shell::DataFileError>(result).Message(), "Can't open Data/saturn.data");
+        EXPECT_TRUE(std::holds_alternative<shell::DataFileError>(
+            ReadOuterJovianFile(dir.Path() / name, "Data/jupiter.data")))
+            << name;
+    }
 }
 
 // An orbit of eccentricity 0.75 (Nereid's): the distance from the planet

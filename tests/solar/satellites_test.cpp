@@ -9,6 +9,8 @@
 #include "solar/satellites.h"
 
 #include <gtest/gtest.h>
+
+#include "support/data_tree.h"
 #include <swephexp.h>
 
 #include <cmath>
@@ -17,8 +19,11 @@
 
 #include "astro/angles.h"
 #include "astro/settings.h"
+#include "astro/terrestrial_clock.h"
 #include "shell/progdir.h"
+#include "solar/circular_satellites.h"
 #include "solar/instant_context.h"
+#include "solar/physical_data.h"
 #include "solar/positions.h"
 #include "solar/satellite_elements.h"
 #include "solar/state.h"
@@ -63,11 +68,9 @@ SwissOffset SwissSatelliteOffset(int body, int centre, double jdTT) {
 }
 
 astro::CivilTime ClockAtTT(double jdTT) {
-    double ut = jdTT;
-    for (int round = 0; round < 3; ++round) ut = jdTT - astro::DeltaT(ut) / 86400.0;
-    astro::CivilTime clock;
-    clock.SetJulianDay(ut);
-    return clock;
+    const auto clock = astro::ClockAtTerrestrialTime(jdTT);
+    EXPECT_TRUE(clock.has_value());
+    return clock.value_or(astro::CivilTime());
 }
 
 astro::CorrectionSettings Geocentric() {
@@ -83,7 +86,7 @@ class Satellites : public ::testing::Test {
         const auto data = std::filesystem::path(VANTOR_BUILD_PROGDIR) / "Data";
         if (!std::filesystem::exists(data / "DE404") ||
             !std::filesystem::exists(data / "saturn.data"))
-            GTEST_SKIP() << "no generated satellite data in the build's program directory";
+            VANTOR_SKIP_WITHOUT_DATA("no generated satellite data in the build's program directory");
         if (!std::filesystem::exists("/usr/share/libswe/ephe/sat"))
             GTEST_SKIP() << "Swiss Ephemeris satellite files (swe-sat-data) not installed";
         shell::SetProgramDirectory(VANTOR_BUILD_PROGDIR);
@@ -189,6 +192,89 @@ TEST_F(Satellites, BeyondTheSeriesTheMeanElementsKeepTheOrbit) {
     const auto offset = SatelliteOffset(4, 0, 2506332.5);
     ASSERT_TRUE(offset.has_value());
     EXPECT_NEAR(astro::Length(*offset) * astro::kAstronomicalUnitKm, 421800.0, 2500.0);
+}
+
+// Swiss Ephemeris's geometric offset of a satellite from its planet's
+// centre, J2000 equator, km.
+std::optional<astro::Vector3> SwissOffsetKm(int body, int centre, double jdTT) {
+    const int flags = SEFLG_SWIEPH | SEFLG_J2000 | SEFLG_EQUATORIAL | SEFLG_XYZ | SEFLG_TRUEPOS |
+                      SEFLG_NONUT | SEFLG_HELCTR;
+    double s[6], p[6];
+    char error[AS_MAXCH] = "";
+    if (swe_calc(jdTT, body, flags, s, error) < 0 || error[0]) return std::nullopt;
+    if (swe_calc(jdTT, centre, flags, p, error) < 0 || error[0]) return std::nullopt;
+    return astro::Vector3{s[0] - p[0], s[1] - p[1], s[2] - p[2]} * astro::kAstronomicalUnitKm;
+}
+
+struct CircularCase {
+    const char* name;
+    astro::Vector3 (*offset)(double);
+    double radiusKm;
+    int body, centre;
+    double first, last;  // JD span of the reference
+    double toleranceKm;  // what a circle on these elements allows
+};
+
+void PrintTo(const CircularCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CircularOrbits : public Satellites, public ::testing::WithParamInterface<CircularCase> {};
+
+// The built-in orbits are circles of their radius and stay with the JPL
+// orbits: Triton's 1950 elements within 17,000 km over 1850-2050, Charon
+// on Pluto's rotation within 3,100 km over 1900-2100 (Charon's true radius
+// is 19,596 km, and the rotation model's period drifts from the orbit's).
+// Charon's second axis taken at declination 90° − δ0 would make an
+// ellipse reaching 4,340 km off the circle.
+TEST_P(CircularOrbits, AreCirclesThatFollowTheJplOrbits) {
+    const CircularCase& c = GetParam();
+    double worst = 0;
+    int compared = 0;
+    for (double jd = c.first; jd <= c.last; jd += 97.13) {
+        const astro::Vector3 ours = c.offset(jd) * astro::kAstronomicalUnitKm;
+        ASSERT_NEAR(astro::Length(ours), c.radiusKm, 1e-6 * c.radiusKm) << "JD " << jd;
+        const auto jpl = SwissOffsetKm(c.body, c.centre, jd);
+        if (!jpl) continue;
+        worst = std::max(worst, astro::Length(ours - *jpl));
+        ++compared;
+    }
+    EXPECT_GT(compared, 700);
+    EXPECT_LT(worst, c.toleranceKm);
+    std::cout << c.name << ": largest difference " << worst << " km\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, CircularOrbits,
+                         ::testing::Values(CircularCase{"Triton", TritonOffset, 354800, 9801, 9899,
+                                                        2396766.5, 2469786.5, 17000},
+                                           CircularCase{"Charon", CharonOffset, 19405, 9901, 9999,
+                                                        2415036.5, 2488056.5, 3100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Charon circles in Pluto's equator.
+TEST_F(Satellites, CharonStaysInPlutosEquator) {
+    for (double jd = 2451545.0; jd < 2451545.0 + 7; jd += 0.37) {
+        const auto rotation = RotationElements(kCharon, astro::CenturiesSinceJ2000(jd));
+        ASSERT_TRUE(rotation.has_value());
+        const astro::Vector3 pole =
+            astro::UnitVector(rotation->poleDeclination, rotation->poleRightAscension);
+        const astro::Vector3 offset = CharonOffset(jd);
+        EXPECT_NEAR(astro::Dot(offset, pole) / astro::Length(offset), 0.0, 1e-12) << "JD " << jd;
+    }
+}
+
+// Beyond the span of the series (2150) Triton is on its circle, Charon on
+// its fitted mean elements (19,596 km from Pluto, nearly circular), and
+// Pluto's centre sways opposite Charon by the mass ratio.
+TEST_F(Satellites, BeyondTheSeriesTritonIsOnItsCircle) {
+    const double jd = 2506332.5;
+    const auto triton = SatelliteOffset(7, 0, jd);
+    const auto charon = SatelliteOffset(8, 0, jd);
+    ASSERT_TRUE(triton && charon);
+    EXPECT_NEAR(astro::Length(*triton - TritonOffset(jd)), 0.0, 1e-15);
+    EXPECT_NEAR(astro::Length(*charon) * astro::kAstronomicalUnitKm, 19596.0, 50.0);
+    const astro::Vector3 sway = PlanetCentreOffset(8, jd);
+    EXPECT_NEAR(astro::Length(sway + *charon * kCharonMassFraction), 0.0, 1e-15);
 }
 
 TEST_F(Satellites, RowsWithoutASourceHaveNoPosition) {

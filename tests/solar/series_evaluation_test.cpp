@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "astro/angles.h"
+#include "astro/precession.h"
 #include "solar/ephemeris_reader.h"
 #include "solar/positions.h"
 #include "solar/series_fixtures.h"
 #include "solar/series_program.h"
 #include "solar/state.h"
+#include "support/data_tree.h"
 #include "support/temp_dir.h"
 
 namespace vantor::solar {
@@ -42,20 +44,29 @@ class RealSeries : public ::testing::Test {
             const auto name = kPlanetSeriesConstants[static_cast<size_t>(i)].fileName;
             auto result =
                 ReadPlanetSeriesFile(dir / name, std::string(name), static_cast<PlanetIndex>(i));
-            if (!std::holds_alternative<PlanetSeries>(result)) return;
+            if (const auto* error = std::get_if<shell::DataFileError>(&result)) {
+                loadError_ = error->name + ": " + error->detail;
+                return;
+            }
             planets_[static_cast<size_t>(i)] = std::get<PlanetSeries>(std::move(result));
         }
         auto moon = ReadLunarSeriesFile(dir / "moon.de404", "moon.de404");
-        if (!std::holds_alternative<LunarSeries>(moon)) return;
+        if (const auto* error = std::get_if<shell::DataFileError>(&moon)) {
+            loadError_ = error->name + ": " + error->detail;
+            return;
+        }
         moon_ = std::get<LunarSeries>(std::move(moon));
         available_ = true;
     }
 
     void SetUp() override {
-        if (!available_) GTEST_SKIP() << "no generated Data/DE404 in the build's program directory";
+        VANTOR_NEEDS_DATA_FILE("Data/DE404/moon.de404");
+        // Files that are there must load: a reader fault is a failure.
+        ASSERT_TRUE(available_) << loadError_;
     }
 
     static inline bool available_ = false;
+    static inline std::string loadError_;
     static inline std::array<PlanetSeries, kPlanetCount> planets_;
     static inline LunarSeries moon_;
 };
@@ -355,23 +366,6 @@ TEST(ArcsecondsWithinTurnTest, IsFmodExactly) {
     }
 }
 
-TEST(CosineAndSineTest, AgreesWithTheLibraryWithinTwoUlps) {
-    // The mean arguments lie in a few turns either side of zero; the
-    // quadrant edges are where a reduction goes wrong.
-    std::vector<double> values;
-    for (int i = -40000; i <= 40000; ++i) values.push_back(i * 7.3e-4 + 1e-7 * (i % 13));
-    for (int q = -40; q <= 40; ++q) {
-        const double edge = q * astro::kPi / 4;
-        for (double d : {-1e-12, 0.0, 1e-12}) values.push_back(edge + d);
-    }
-    for (double x : {1e-300, 5e3, -9999.0, 1e4, 1e6, -3e7}) values.push_back(x);
-    for (const double x : values) {
-        const CosineSine cs = CosineAndSine(x);
-        EXPECT_NEAR(cs.cosine, std::cos(x), 4.5e-16) << x;
-        EXPECT_NEAR(cs.sine, std::sin(x), 4.5e-16) << x;
-    }
-}
-
 // The light-time distances and the Moon's share of the barycentre come from
 // the series cut down to their largest terms: they must stay within what
 // they promise of the full series over the fitted span.
@@ -425,6 +419,32 @@ TEST_F(CutDownSeries, TheMoonStaysWithinSixtyKilometres) {
     }
     EXPECT_LT(largestPlace, 60.0 * kKm);
     EXPECT_LT(largestDistance, 20.0 * kKm);
+}
+
+TEST_F(CutDownSeries, TheMoonsShareMovesTheEarthByLittle) {
+    // The Earth from the barycentre less the full lunar series' share, its
+    // velocity by a central difference over a quarter of an hour.
+    const auto earth = [](double T) {
+        const astro::Vector3 moon = Transpose(astro::EclipticPrecessionMatrix(0.0, T)) *
+                                    astro::RectangularFromSpherical(MoonGeocentric(T));
+        return astro::RectangularFromSpherical(EarthMoonBarycentre(T)) -
+               moon / (1.0 + kEarthMoonMassRatio);
+    };
+    constexpr double kKm = 1.0 / astro::kAstronomicalUnitKm;
+    constexpr double kStepDays = 1.0 / 96.0;
+    constexpr double kStep = kStepDays / astro::kDaysPerJulianCentury;
+    double largestPlace = 0.0, largestVelocity = 0.0;
+    for (int i = 0; i < 1460; ++i) {
+        const double T = Instant(i);
+        const HeliocentricMotion motion = EarthHeliocentricMotion(T);
+        largestPlace = std::max(largestPlace, astro::Length(motion.position - earth(T)));
+        const astro::Vector3 velocity = (earth(T + kStep) - earth(T - kStep)) / (2.0 * kStepDays);
+        largestVelocity = std::max(largestVelocity, astro::Length(motion.velocity - velocity));
+    }
+    // 1.1 km of the Earth is 0.0015″ of the Sun; 1 cm/s of its velocity is
+    // nothing in the aberration.
+    EXPECT_LT(largestPlace, 1.1 * kKm);
+    EXPECT_LT(largestVelocity, 1e-5 * 86400.0 * kKm);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/data_manifest.h"
 #include "tools/datagen/sources.h"
 #include "tools/datagen/stages.h"
 
@@ -107,6 +108,12 @@ int Main(const std::vector<std::string>& args) {
         std::filesystem::remove(StampPath(context, stage));
         stage.run(context);
         std::ofstream(StampPath(context, stage)) << StampOf(stage);
+    }
+    // The manifest describes the tree as it now is, whichever stages ran.
+    std::string error;
+    if (!shell::WriteDataManifest(context.Data(), error)) {
+        std::cerr << "vantor-datagen: " << error << '\n';
+        return 1;
     }
     return 0;
 }

@@ -44,6 +44,10 @@ constexpr std::array kSources{
                   "c0b80bf0e08006a60f56621d6bc49f8c7131f4d1fef6737a165a673431f4b518", "MIT"},
     SourcePackage{PackageKind::Npm, "@rapideditor/country-coder", "5.6.1",
                   "6b13dfc427ed42a6d78da66eab6a0faf5969c0ccc23e59c1eb4d659592b4b6a6", "ISC"},
+    SourcePackage{PackageKind::Npm, "world-countries", "5.1.0",
+                  "329eb6ef4099ffb590219c9beb634bf489a5e4b10d8ab0ac52a58ebf7b9f8495", "ODbL-1.0"},
+    SourcePackage{PackageKind::Npm, "country-json", "2.3.0",
+                  "e39fc12fb4efac3b66b4a30b810ee02a4204d1faa8ab33f8e446fcf27f11eef9", "MIT"},
     SourcePackage{PackageKind::Debian, "xplanet", "1.3.1-3+b1",
                   "4081fb02d71588a886467dbdc62d9ed5732a46af74503e0f6b74de2e434b8755", "GPL-2+"},
 };
@@ -123,6 +127,16 @@ std::filesystem::path SourceCacheDirectory() {
     return std::filesystem::path(home && *home ? home : "/tmp") / ".cache" / "vantor" / "sources";
 }
 
+std::string VerifyArchive(const std::filesystem::path& archive, const SourcePackage& p) {
+    const std::string digest = Sha256Of(archive);
+    if (digest != p.sha256) {
+        throw DatagenError("checksum mismatch for " + std::string(p.name) + " " +
+                           std::string(p.version) + ": got " + digest + ", pinned " +
+                           std::string(p.sha256));
+    }
+    return digest;
+}
+
 std::filesystem::path FetchSource(const SourcePackage& p) {
     const auto cache = SourceCacheDirectory();
     const auto final = cache / CacheName(p);
@@ -158,11 +172,12 @@ std::filesystem::path FetchSource(const SourcePackage& p) {
             "npm pack " + requested);
         archive = SingleFileIn(download, ".tgz");
     }
-    const std::string digest = Sha256Of(archive);
-    if (digest != p.sha256) {
+    std::string digest;
+    try {
+        digest = VerifyArchive(archive, p);
+    } catch (const DatagenError&) {
         std::filesystem::remove_all(work);
-        throw DatagenError("checksum mismatch for " + requested + ": got " + digest + ", pinned " +
-                           std::string(p.sha256));
+        throw;
     }
     if (p.kind == PackageKind::Debian) {
         Run("dpkg-deb -x " + ShellQuote(archive) + " " + ShellQuote(tree),

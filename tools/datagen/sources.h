@@ -35,6 +35,11 @@ const SourcePackage& Source(std::string_view name);
 // ~/.cache/vantor/sources.
 std::filesystem::path SourceCacheDirectory();
 
+// The archive's sha256 when it is the pinned one; a DatagenError naming
+// both digests otherwise (a download that is not what was pinned is never
+// unpacked).
+std::string VerifyArchive(const std::filesystem::path& archive, const SourcePackage& package);
+
 // Downloads (once), verifies and unpacks the package; returns the root of the
 // unpacked tree (for npm packages the "package" directory of the tarball).
 // Safe against concurrent runs: a package appears in the cache only complete.

@@ -26,9 +26,12 @@ namespace vantor::datagen {
 namespace {
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
-// Flags are drawn at 4:3; twice the size the places list shows them.
+// Flags are drawn at 4:3; twice the size the places list shows them, and
+// larger for the country pages (Flags/Large).
 constexpr int kFlagWidth = 48;
 constexpr int kFlagHeight = 36;
+constexpr int kLargeFlagWidth = 160;
+constexpr int kLargeFlagHeight = 120;
 
 // The country names of the list, in English, by their folded text.
 std::map<std::string, int> CountryNamesInEnglish(const GenerationContext& context) {
@@ -274,11 +277,12 @@ std::string ShellQuote(const std::filesystem::path& path) {
     return quoted + "'";
 }
 
-void RenderFlag(const std::filesystem::path& svg, const std::filesystem::path& png) {
+void RenderFlagAt(const std::filesystem::path& svg, const std::filesystem::path& png, int width,
+                  int height) {
     const auto partial = png.string() + ".partial";
-    const std::string command = "rsvg-convert --width " + std::to_string(kFlagWidth) +
-                                " --height " + std::to_string(kFlagHeight) + " --format png -o " +
-                                ShellQuote(partial) + " " + ShellQuote(svg);
+    const std::string command = "rsvg-convert --width " + std::to_string(width) + " --height " +
+                                std::to_string(height) + " --format png -o " + ShellQuote(partial) +
+                                " " + ShellQuote(svg);
     if (std::system(command.c_str()) != 0) {
         std::filesystem::remove(partial);
         throw DatagenError("rsvg-convert failed on " + svg.filename().string() +
@@ -287,19 +291,24 @@ void RenderFlag(const std::filesystem::path& svg, const std::filesystem::path& p
     std::filesystem::rename(partial, png);
 }
 
-std::filesystem::path FlagPath(const GenerationContext& context, int country) {
+std::filesystem::path FlagPath(const GenerationContext& context, int country, bool large = false) {
     char name[16];
     std::snprintf(name, sizeof name, "%03d.png", country);
-    return context.Data() / "Flags" / name;
+    return context.Data() / "Flags" / (large ? "Large/" : "") / name;
+}
+
+// The list's icon and the country page's picture of one flag.
+void RenderFlag(const GenerationContext& context, const std::filesystem::path& svg, int country) {
+    RenderFlagAt(svg, FlagPath(context, country), kFlagWidth, kFlagHeight);
+    RenderFlagAt(svg, FlagPath(context, country, true), kLargeFlagWidth, kLargeFlagHeight);
 }
 
 void RunFlags(const GenerationContext& context) {
     const auto flags = FetchSource(Source("flag-icons")) / "flags/4x3";
-    std::filesystem::create_directories(context.Data() / "Flags");
+    std::filesystem::create_directories(context.Data() / "Flags/Large");
     // The generic picture: the catch-all list's, and every country's without
     // a flag of its own.
-    const auto generic = FlagPath(context, catalog::kOtherPlacesCountry);
-    RenderFlag(flags / "xx.svg", generic);
+    RenderFlag(context, flags / "xx.svg", catalog::kOtherPlacesCountry);
     int found = 0, lists = 0;
     std::string missing;
     for (int c = 1; c <= catalog::kCountryCount; ++c) {
@@ -307,17 +316,21 @@ void RunFlags(const GenerationContext& context) {
         ++lists;
         const auto svg = flags / (std::string(catalog::CountryIsoCode(c)) + ".svg");
         if (std::filesystem::exists(svg)) {
-            RenderFlag(svg, FlagPath(context, c));
+            RenderFlag(context, svg, c);
             ++found;
         } else {
-            std::filesystem::copy_file(generic, FlagPath(context, c),
-                                       std::filesystem::copy_options::overwrite_existing);
+            for (const bool large : {false, true}) {
+                std::filesystem::copy_file(FlagPath(context, catalog::kOtherPlacesCountry, large),
+                                           FlagPath(context, c, large),
+                                           std::filesystem::copy_options::overwrite_existing);
+            }
             missing += " " + std::to_string(c);
         }
     }
     context.report << "Flags: " << found << " of " << lists
                    << " countries with a list have their own flag, " << kFlagWidth << "x"
-                   << kFlagHeight << " pixels; the generic picture 264"
+                   << kFlagHeight << " and " << kLargeFlagWidth << "x" << kLargeFlagHeight
+                   << " pixels; the generic picture 264"
                    << (missing.empty() ? "" : " also for" + missing) << "\n";
 }
 
@@ -331,6 +344,10 @@ extern const Stage kPlacesStage{
     RunPlaces};
 
 extern const Stage kFlagsStage{
-    "flags", "1", {"flag-icons"}, {"Flags/264.png", "Flags/088.png"}, RunFlags};
+    "flags",
+    "2",
+    {"flag-icons"},
+    {"Flags/264.png", "Flags/088.png", "Flags/Large/264.png", "Flags/Large/088.png"},
+    RunFlags};
 
 }  // namespace vantor::datagen

@@ -47,7 +47,11 @@ struct FittedSatellite {
     int body;           // Swiss Ephemeris number
     double periodDays;  // sidereal
     double eccentricity;
-    double recordDays;  // 0: 150 periods, at most four years
+    // 0: 150 periods, at most four years. The Sun pulls Iapetus and
+    // Hyperion about with its own period, which a long record would need
+    // many terms for: over 2012-2028 Iapetus's records of four years leave
+    // 0.69″, of a year 0.06″, of half a year 0.003″ in fewer bytes.
+    double recordDays;
 };
 
 struct PlanetSystem {
@@ -84,7 +88,7 @@ const std::vector<PlanetSystem>& Systems() {
           {"Rhea", 9605, 4.5175, 0.001, 0},
           {"Titan", 9606, 15.945421, 0.0288, 0},
           {"Hyperion", 9607, 21.276609, 0.1, 180},
-          {"Iapetus", 9608, 79.330183, 0.0283, 365.25}}},
+          {"Iapetus", 9608, 79.330183, 0.0283, 182.625}}},
         {solar::kUranusFile,
          7,
          9799,

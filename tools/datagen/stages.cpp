@@ -12,6 +12,7 @@ extern const Stage kAlmanacStage;
 extern const Stage kMinorBodiesStage;
 extern const Stage kPlacesStage;
 extern const Stage kFlagsStage;
+extern const Stage kCountriesStage;
 extern const Stage kSatellitesStage;
 extern const Stage kMapsStage;
 
@@ -25,6 +26,7 @@ std::span<const Stage> Stages() {
         kMinorBodiesStage,
         kPlacesStage,
         kFlagsStage,
+        kCountriesStage,
         kDeepSkyStage,
         kSatellitesStage,
         kMapsStage,

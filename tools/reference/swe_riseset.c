@@ -6,8 +6,8 @@
  * the Sun and the Moon (topocentric Moon), the centre of planets and stars,
  * refraction at 10 °C and 1010 mbar. Twilight: SE_BIT_NAUTIC_TWILIGHT, the
  * Sun's centre 12° below the horizon without refraction. Transit:
- * SE_CALC_MTRANSIT, the upper meridian transit. Stars come from the
- * library's own sefstars.txt.
+ * SE_CALC_MTRANSIT, the upper meridian transit. Stars and the deep-sky
+ * objects M31, M42 and M44 come from the library's own sefstars.txt.
  *
  * Build and run:
  *   apt-get install libswe-dev swe-basic-data
@@ -57,6 +57,12 @@ static const struct Object kObjects[] = {
     {"Jupiter", SE_JUPITER, NULL}, {"Sirius", -1, "Sirius"},      {"Vega", -1, "Vega"},
 };
 enum { kObjectCount = sizeof kObjects / sizeof kObjects[0] };
+
+/* Deep-sky objects of sefstars.txt, by their catalogue designation. */
+static const struct Object kDeepSky[] = {
+    {"M31", -1, ",M31"}, {"M42", -1, ",M42"}, {"M44", -1, ",M44"},
+};
+enum { kDeepSkyCount = sizeof kDeepSky / sizeof kDeepSky[0] };
 
 /* The first event at or after `from`, as a Julian day (UT), or 0. */
 static double Next(const struct Object *o, double from, int rsmi, double *geopos) {
@@ -132,6 +138,12 @@ int main(void) {
         const struct Day day = {2024, 4, d};
         Row(6, &day, &kObjects[1]);
     }
+    /* Deep-sky objects at every site on two of the days: M31 never sets at
+     * Tromsø and never rises at Novolazarevskaya. */
+    printf("// deep-sky objects\n");
+    for (int s = 0; s < kSiteCount; ++s)
+        for (int d = 0; d < kDayCount; d += 3)
+            for (int o = 0; o < kDeepSkyCount; ++o) Row(s, &kDays[d], &kDeepSky[o]);
     swe_close();
     return 0;
 }
