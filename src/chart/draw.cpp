@@ -1,5 +1,6 @@
 #include "chart/draw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/colours.h"
@@ -45,22 +46,39 @@ OccupancyMap* LabelMap(const ChartContext& ctx) {
     return nullptr;
 }
 
+// A box cut to the map; empty when it lies outside.
+struct MapBox {
+    int left, top, right, bottom;  // right and bottom exclusive
+    bool Empty() const { return left >= right || top >= bottom; }
+};
+
+MapBox CutToMap(const OccupancyMap& map, int x, int top, int width, int height) {
+    return {std::max(x, 0), std::max(top, 0), std::min(x + width, map.Width()),
+            std::min(top + height, map.Height())};
+}
+
 }  // namespace
 
 void MarkLabelBox(const ChartContext& ctx, int x, int top, int width, int height, int pen) {
     OccupancyMap* map = LabelMap(ctx);
     if (!map) return;
-    for (int y = top; y < top + height; ++y) {
-        for (int px = x; px < x + width; ++px) map->Write(px, y, pen);
+    const MapBox box = CutToMap(*map, x, top, width, height);
+    if (box.Empty()) return;
+    for (int y = box.top; y < box.bottom; ++y) {
+        std::fill_n(map->Row(box.left, y), box.right - box.left, static_cast<uint8_t>(pen));
     }
 }
 
 bool ReserveLabelBox(const ChartContext& ctx, int x, int top, int width, int height, int pen) {
     const OccupancyMap* map = LabelMap(ctx);
     if (!map) return true;
-    for (int y = top; y < top + height; ++y) {
-        for (int px = x; px < x + width; ++px) {
-            if (IsLabelPen(map->Read(px, y))) return false;
+    const MapBox box = CutToMap(*map, x, top, width, height);
+    if (!box.Empty()) {
+        for (int y = box.top; y < box.bottom; ++y) {
+            const uint8_t* row = map->Row(box.left, y);
+            if (std::any_of(row, row + (box.right - box.left),
+                            [](uint8_t p) { return IsLabelPen(p); }))
+                return false;
         }
     }
     MarkLabelBox(ctx, x, top, width, height, pen);

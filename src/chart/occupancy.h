@@ -29,6 +29,16 @@ class OccupancyMap {
         pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                 static_cast<std::size_t>(x)] = static_cast<uint8_t>(pen);
     }
+    // The row y from column x on, for scanning boxes; the caller keeps
+    // within the map.
+    const uint8_t* Row(int x, int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
+    uint8_t* Row(int x, int y) {
+        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+               static_cast<std::size_t>(x);
+    }
     // The pixels within `radius` of (x, y): the footprint of a filled circle.
     void FillCircle(int x, int y, int radius, int pen);
     void Clear(int pen);

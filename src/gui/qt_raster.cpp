@@ -39,6 +39,35 @@ std::vector<GeneratedSheet>& GeneratedSheets() {
     return sheets;
 }
 
+// The painter's antialiased fill works through a polygon in bands of a few
+// hundred cells and walks the whole outline again for every band, so one
+// polygon across the whole chart (the ground, the Milky Way) costs its
+// edges times its bands. Cut into strips of whole pixel rows, each strip
+// walks only its own edges. A pixel row lies in one strip only, so coverage
+// and opacity come out as from a single fill (along the seams a pixel may
+// differ by one level, where a cut edge's end is rounded).
+constexpr int kFillStripRows = 64;
+constexpr qsizetype kStripMinimumPoints = 8;
+
+// The part of a closed polygon on one side of the line at height y (above
+// it when `above`): Sutherland–Hodgman against one half-plane, which keeps
+// the crossings of every horizontal line on that side, and so the fill.
+void KeepSide(const QPolygonF& in, double y, bool above, QPolygonF& out) {
+    out.clear();
+    const qsizetype n = in.size();
+    const auto inside = [&](const QPointF& p) { return above ? p.y() <= y : p.y() >= y; };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF& a = in[i];
+        const QPointF& b = in[i + 1 < n ? i + 1 : 0];
+        const bool inA = inside(a);
+        if (inA) out << a;
+        if (inA != inside(b)) {
+            const double t = (y - a.y()) / (b.y() - a.y());
+            out << QPointF(a.x() + t * (b.x() - a.x()), y);
+        }
+    }
+}
+
 }  // namespace
 
 double StarShapeRadius(int column, double pixelRatio) {
@@ -98,8 +127,10 @@ QtRaster::~QtRaster() {
 }
 
 void QtRaster::Flush() const {
-    FlushLines();
+    // Pixels before lines: a pixel went down at once before it was
+    // gathered too, under the lines still gathered.
     FlushPoints();
+    FlushLines();
 }
 
 void QtRaster::FlushLines() const {
@@ -183,8 +214,16 @@ void QtRaster::Clear(int pen) {
 }
 
 void QtRaster::WritePixel(int x, int y) {
-    painter_.fillRect(QRect(x, y, 1, 1),
-                      mode_ == chart::DrawMode::Complement ? QColor(Qt::white) : colour_);
+    if (mode_ == chart::DrawMode::Complement) {
+        FlushPoints();
+        painter_.fillRect(QRect(x, y, 1, 1), QColor(Qt::white));
+        return;
+    }
+    // The faint stars are single pixels by the thousand: gathered per
+    // colour and painted in one call, exactly as one-pixel rectangles.
+    if (!pendingPoints_.isEmpty() && pendingPointColour_ != colour_) FlushPoints();
+    pendingPointColour_ = colour_;
+    pendingPoints_.push_back(QPoint(x, y));
 }
 
 chart::Rgb QtRaster::ReadPixel(int x, int y) const {
@@ -319,8 +358,32 @@ void QtRaster::FillPolygon(std::span<const chart::PointF> points) {
     painter_.setRenderHint(QPainter::Antialiasing, !complement);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(complement ? QColor(Qt::white) : colour_);
-    painter_.drawPolygon(polygon, Qt::OddEvenFill);
+    if (complement) {
+        painter_.drawPolygon(polygon, Qt::OddEvenFill);
+    } else {
+        // Over the rows the polygon and the clip share.
+        const QRectF bounds = polygon.boundingRect();
+        const int top = std::max(clip_.top(), static_cast<int>(std::floor(bounds.top())));
+        const int bottom =
+            std::min(clip_.bottom() + 1, static_cast<int>(std::ceil(bounds.bottom())));
+        if (top < bottom) FillInStrips(polygon, top, bottom);
+    }
     painter_.setBrush(Qt::NoBrush);
+}
+
+void QtRaster::FillInStrips(const QPolygonF& polygon, int top, int bottom) const {
+    const int strips = (bottom - top + kFillStripRows - 1) / kFillStripRows;
+    if (strips < 2 || polygon.size() < kStripMinimumPoints) {
+        if (polygon.size() >= 3) painter_.drawPolygon(polygon, Qt::OddEvenFill);
+        return;
+    }
+    // Halving keeps the cutting to a few passes over the points.
+    const int middle = top + strips / 2 * kFillStripRows;
+    QPolygonF part;
+    KeepSide(polygon, middle, true, part);
+    FillInStrips(part, top, middle);
+    KeepSide(polygon, middle, false, part);
+    FillInStrips(part, middle, bottom);
 }
 
 bool QtRaster::SetFont(const chart::FontSpec& font) {

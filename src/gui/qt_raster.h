@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QPolygonF>
 #include <QStaticText>
 #include <QString>
 #include <QVector>
@@ -109,6 +110,9 @@ class QtRaster final : public chart::Raster {
     std::string FontKey() const;
     void DrawGeneratedStarShapes();
     bool ClipLine(double& x0, double& y0, double& x1, double& y1) const;
+    // Fills the polygon's pixel rows top to bottom (exclusive), cut into
+    // strips of whole rows.
+    void FillInStrips(const QPolygonF& polygon, int top, int bottom) const;
 
     QImage& image_;
     mutable QPainter painter_;

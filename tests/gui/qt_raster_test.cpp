@@ -5,6 +5,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -149,6 +151,63 @@ TEST_F(QtRasterTest, LinesDrawnBeforeAReadAreThere) {
     const QImage& image = Finish();
     EXPECT_GT(qRed(image.pixel(30, 40)), 100);
     EXPECT_EQ(qGreen(image.pixel(30, 40)), 0);
+}
+
+TEST_F(QtRasterTest, PixelsOfSeveralPensKeepTheirOrder) {
+    raster_->SetPen(kRed);
+    raster_->WritePixel(3, 4);
+    raster_->WritePixel(5, 4);
+    raster_->SetPen(kWhite);
+    raster_->WritePixel(3, 4);
+    raster_->DrawLine(0, 10, 63, 10);
+    raster_->SetPen(kRed);
+    raster_->WritePixel(20, 10);  // under the line gathered before it, as ever
+    const QImage& image = Finish();
+    EXPECT_EQ(image.pixel(3, 4), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(5, 4), qRgb(192, 0, 0));
+    EXPECT_GT(qGreen(image.pixel(20, 10)), 200);
+}
+
+// A tall polygon of many points is filled in strips of rows: translucent,
+// it must come out as one fill would, with no row painted twice or left
+// out along the seams.
+TEST(QtRasterFill, APolygonCutIntoStripsMatchesOneFill) {
+    QImage strips(120, 400, QImage::Format_RGB32), whole(120, 400, QImage::Format_RGB32);
+    std::vector<chart::PointF> points{{-2, -2}, {122, -2}, {122, 402}, {-2, 402}, {-2, -2}};
+    for (int k = 0; k <= 300; ++k) {
+        const double a = 2 * M_PI * k / 300;
+        points.push_back({60 + 50.3 * std::cos(a), 200 + 190.7 * std::sin(a)});
+    }
+    const chart::ColourTable colours = chart::BuildColourTable(chart::kDefaultPalette, false);
+    {
+        QtRaster raster(strips);
+        raster.SetColours(colours);
+        raster.SetClip({0, 0, 120, 400});
+        raster.Clear(chart::kBackgroundPen);
+        raster.SetOpacity(0.72);
+        raster.SetPen(kRed);
+        raster.FillPolygon(points);
+    }
+    whole.fill(Qt::black);
+    {
+        QPainter painter(&whole);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(0.72);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(192, 0, 0));
+        QPolygonF polygon;
+        for (const chart::PointF& p : points) polygon << QPointF(p.x + 0.5, p.y + 0.5);
+        painter.drawPolygon(polygon, Qt::OddEvenFill);
+    }
+    int lit = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            EXPECT_LE(std::abs(qRed(strips.pixel(x, y)) - qRed(whole.pixel(x, y))), 1)
+                << x << ',' << y;
+            lit += qRed(strips.pixel(x, y)) > 0;
+        }
+    }
+    EXPECT_GT(lit, 120 * 400 / 4);
 }
 
 TEST(ChartText, GreekLetterBytesAreGreekLetters) {
